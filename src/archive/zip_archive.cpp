@@ -1,0 +1,132 @@
+#include "archive/zip_archive.h"
+
+#include <algorithm>
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+#include <zlib.h>
+
+#include "platform/file_system.h"
+
+namespace qvr {
+
+namespace {
+unzFile unz(void* h) { return static_cast<unzFile>(h); }
+zipFile zf(void* h) { return static_cast<zipFile>(h); }
+}  // namespace
+
+UnzipArchive::UnzipArchive(const std::string& path) { handle_ = unzOpen64(path.c_str()); }
+
+UnzipArchive::~UnzipArchive() { close(); }
+
+int UnzipArchive::close() {
+    if (!handle_) return UNZ_OK;
+    int rc = unzClose(unz(handle_));
+    handle_ = nullptr;
+    return rc;
+}
+
+int UnzipArchive::goToFirst() { return handle_ ? unzGoToFirstFile(unz(handle_)) : UNZ_PARAMERROR; }
+
+int UnzipArchive::goToNext() { return handle_ ? unzGoToNextFile(unz(handle_)) : UNZ_PARAMERROR; }
+
+std::optional<ZipEntryInfo> UnzipArchive::currentInfo() {
+    if (!handle_) return std::nullopt;
+    unz_file_info64 info{};
+    char name[256] = {};
+    if (unzGetCurrentFileInfo64(unz(handle_), &info, name, sizeof name, nullptr, 0, nullptr, 0) !=
+        UNZ_OK)
+        return std::nullopt;
+    ZipEntryInfo e;
+    e.name = name;
+    e.uncompressedSize = info.uncompressed_size;
+    e.compressedSize = info.compressed_size;
+    e.dosDateTime = uint32_t(info.dosDate);
+    e.crc = uint32_t(info.crc);
+    return e;
+}
+
+int UnzipArchive::readCurrent(std::vector<uint8_t>& out, uint64_t maxSize) {
+    out.clear();
+    if (!handle_) return UNZ_PARAMERROR;
+    auto info = currentInfo();
+    if (!info) return UNZ_BADZIPFILE;
+    if (info->uncompressedSize > maxSize) return kEntryTooLarge;
+    int rc = unzOpenCurrentFile(unz(handle_));
+    if (rc != UNZ_OK) return rc;
+    // The declared size only sizes the first allocation; the data decides the end.
+    out.resize(size_t(info->uncompressedSize) + 1);
+    size_t used = 0;
+    for (;;) {
+        if (used == out.size()) {
+            if (out.size() > maxSize) {
+                unzCloseCurrentFile(unz(handle_));
+                out.clear();
+                return kEntryTooLarge;
+            }
+            out.resize(std::min<uint64_t>(out.size() * 2, maxSize + 1));
+        }
+        unsigned chunk = unsigned(std::min<size_t>(out.size() - used, 1u << 30));
+        int n = unzReadCurrentFile(unz(handle_), out.data() + used, chunk);
+        if (n < 0) {
+            unzCloseCurrentFile(unz(handle_));
+            out.clear();
+            return n;
+        }
+        if (n == 0) break;
+        used += size_t(n);
+    }
+    out.resize(used);
+    if (used > maxSize) {
+        unzCloseCurrentFile(unz(handle_));
+        out.clear();
+        return kEntryTooLarge;
+    }
+    rc = unzCloseCurrentFile(unz(handle_));
+    if (rc != UNZ_OK) out.clear();
+    return rc;
+}
+
+ZipWriter::ZipWriter(const std::string& path) {
+    platform::setNormalAttributes(path);
+    handle_ = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+}
+
+ZipWriter::~ZipWriter() { close(); }
+
+bool ZipWriter::addEntry(const std::string& name, const void* data, size_t size,
+                         uint32_t dosDateTime) {
+    if (!handle_) return false;
+    zip_fileinfo info{};
+    info.dosDate = dosDateTime;
+    int rc = zipOpenNewFileInZip64(zf(handle_), name.c_str(), &info, nullptr, 0, nullptr, 0,
+                                   nullptr, Z_DEFLATED, 9, size >= 0xFFFFFFFFu ? 1 : 0);
+    if (rc != ZIP_OK) {
+        failed_ = true;
+        return false;
+    }
+    const auto* p = static_cast<const uint8_t*>(data);
+    size_t left = size;
+    while (left > 0 && rc == ZIP_OK) {
+        unsigned chunk = unsigned(std::min<size_t>(left, 1u << 30));
+        rc = zipWriteInFileInZip(zf(handle_), p, chunk);
+        p += chunk;
+        left -= chunk;
+    }
+    int closeRc = zipCloseFileInZip(zf(handle_));
+    if (rc != ZIP_OK || closeRc != ZIP_OK) {
+        failed_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool ZipWriter::close() {
+    if (!handle_) return !failed_;
+    int rc = zipClose(zf(handle_), nullptr);
+    handle_ = nullptr;
+    if (rc != ZIP_OK) failed_ = true;
+    return !failed_;
+}
+
+}  // namespace qvr
