@@ -1,0 +1,35 @@
+#pragma once
+// qvr.dat: a zip archive with one entry "gamelist" holding the whole library.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/game_library.h"
+#include "emulator/game_options.h"
+
+namespace qvr {
+
+inline constexpr int kLibraryLoaded = 0;
+inline constexpr int kLibraryNotOpened = 1;
+inline constexpr int kLibraryCrcError = -105;
+inline constexpr char kLibraryCrcMessage[] = "QVR.DAT failed CRC check!\nPlease re-scan.";
+inline constexpr char kLibraryCrcCaption[] = "QVR.DAT Error!";
+
+// Reads qvr.dat at `path` into an empty `library`. Returns kLibraryLoaded (also for a database
+// that describes no games), kLibraryNotOpened when it is missing or no zip archive, and
+// kLibraryCrcError when its entry fails the CRC check or is damaged (a length or count that
+// runs past the entry). On any error the library stays empty. With `reload` the side lists
+// are not read.
+int readLibraryFile(const std::string& path, GameLibrary& library, bool reload);
+
+// The uncompressed "gamelist" entry for the library. Own options equal to `defaultOptions`
+// are written as absent and released from their records.
+std::vector<uint8_t> encodeLibrary(GameLibrary& library, const GameOptions& defaultOptions);
+
+// Parses an uncompressed entry; false (library emptied) when it is damaged.
+bool decodeLibrary(const std::vector<uint8_t>& entry, GameLibrary& library, bool reload);
+
+// Writes qvr.dat at `path` (nothing is written for an empty library). False when writing failed.
+bool saveLibrary(const std::string& path, GameLibrary& library, const GameOptions& defaultOptions);
+
+}  // namespace qvr

@@ -1,0 +1,20 @@
+#pragma once
+// Decoding a ROM image into its RomInfo: copier header, LoROM or HiROM, header corrections,
+// maker code, CRC-32 and checksum. A pure function of the bytes, the size and the name.
+#include <cstddef>
+#include <cstdint>
+
+#include "rom/rom_info.h"
+
+namespace qvr {
+
+// The working buffer must hold at least this many bytes, zero-filled beyond the image.
+inline constexpr size_t kRomBufferSize = 7340032;
+
+// `buffer` holds the file's bytes from offset 0 and is zero beyond them; it is at least
+// max(kRomBufferSize, info.imageSize) bytes long. `info` has imageSize, fileName and (when
+// there is one) memberName set. Fills the analysis fields; never fails. The buffer may be
+// changed transiently but is restored before returning.
+void analyseRomImage(uint8_t* buffer, RomInfo& info);
+
+}  // namespace qvr
