@@ -1,0 +1,60 @@
+#pragma once
+// The process-wide state that the main window owns from start-up to shutdown, passed as a
+// context object to the operations that need it (no globals).
+#include <atomic>
+#include <mutex>
+#include <string>
+
+#include "app/frontend_settings.h"
+#include "app/game_library.h"
+#include "emulator/emulator_build.h"
+#include "platform/sync.h"
+
+namespace qvr {
+
+// The objects shared by the user-interface thread, the preview thread and the save-data
+// watcher. Created before the main window, closed at shutdown.
+struct SharedSignals {
+    std::mutex PreviewLock;            // guards PreviewGameName and the preview picture
+    std::mutex SaveWatchLock;          // held by a save-data watcher for its whole run
+    platform::Signal SelectionSignal;  // the selected game changed
+    platform::Signal StopPreviewSignal;
+    platform::Signal PreviewEndedSignal;
+    platform::Signal ResumePreviewSignal;  // a busy period has ended
+    std::atomic<bool> BusyFlag{false};     // a scan, compression or game run is in progress
+    std::string PreviewGameName;           // under PreviewLock
+};
+
+struct AppState {
+    std::string programFolder;   // working folder at start-up: home of qvr.cfg and qvr.dat
+    std::string emulatorFolder;  // folder of the emulator executable
+    EmulatorBuild emulatorBuild = EmulatorBuild::dos;
+    SettingsFileContents config;  // settings, colour scheme and defaultOptions (qvr.cfg)
+    GameLibrary library;
+    bool firstRunMode = false;
+    int lastLaunchedIndex = -1;
+
+    FrontendSettings& settings() { return config.settings; }
+    const FrontendSettings& settings() const { return config.settings; }
+    GameOptions& defaultOptions() { return config.defaultOptions; }
+    std::string settingsPath() const { return programFolder + "/qvr.cfg"; }
+    std::string databasePath() const { return programFolder + "/qvr.dat"; }
+};
+
+// Marks a busy period (scan, compression, game run): sets BusyFlag, and when done clears it
+// and releases ResumePreviewSignal once.
+class BusyPeriod {
+public:
+    explicit BusyPeriod(SharedSignals& signals) : signals_(signals) { signals_.BusyFlag = true; }
+    ~BusyPeriod() {
+        signals_.BusyFlag = false;
+        signals_.ResumePreviewSignal.release();
+    }
+    BusyPeriod(const BusyPeriod&) = delete;
+    BusyPeriod& operator=(const BusyPeriod&) = delete;
+
+private:
+    SharedSignals& signals_;
+};
+
+}  // namespace qvr
