@@ -1,0 +1,112 @@
+#include "ui/about_dlg.h"
+
+#include <QDesktopServices>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+
+#include "ui/control_ids.h"
+#include "ui/dialog_layout.h"
+#include "ui/program_art.h"
+
+namespace qvr {
+namespace {
+
+using namespace about_ids;
+
+constexpr int kJumpMilliseconds = 100;
+
+QFont linkFont(int pixelSize, QFont::Weight weight) {
+    QFont font;
+    font.setFamilies({"Arial", "Liberation Sans", "DejaVu Sans"});
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    font.setUnderline(true);
+    return font;
+}
+
+QLabel* makeLink(QWidget* parent, int id, QRect units, const QString& text, const QFont& font) {
+    auto* link = placeControl<QLabel>(parent, id, units, text);
+    link->setAlignment(Qt::AlignCenter);
+    link->setFont(font);
+    QPalette blue = link->palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    link->setPalette(blue);
+    link->setAttribute(Qt::WA_TransparentForMouseEvents);  // moves and clicks are the dialog's
+    return link;
+}
+
+}  // namespace
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("About QVR");
+    setFont(dialogFont());
+    setFixedSize(dialogUnitsX(214), dialogUnitsY(153));
+    setMouseTracking(true);
+    buildControls();
+    webRect_ = webLink_->geometry();
+    mailRect_ = mailLink_->geometry();
+}
+
+void CAboutDlg::buildControls() {
+    placeControl<QLabel>(this, QRect(6, 7, 22, 20))->setPixmap(iconPixmap(IconId::program, 32));
+    placeControl<QLabel>(this, QRect(84, 10, 46, 8), "Qoverin v1.0");
+
+    struct Credit {
+        int y;
+        const char* text;
+    };
+    const Credit credits[] = {
+        {21, "A ZSNES front end by the QVR developers, 2026"},
+        {48, "ZSNES, the emulator this program starts,"},
+        {56, "is the work of the ZSNES team."},
+        {72, "Thanks to everyone who tried the early builds,"},
+        {80, "sent in skins, reported problems"},
+        {88, "and suggested improvements."},
+        {101, "News, skins and updates on our web site:"},
+    };
+    for (const Credit& credit : credits)
+        placeControl<QLabel>(this, QRect(7, credit.y, 200, 8), credit.text)
+            ->setAlignment(Qt::AlignCenter);
+
+    // Cell heights of 15 and 20 pixels; the web link is as heavy as the font goes.
+    mailLink_ = makeLink(this, kMailLink, QRect(63, 33, 86, 9), kMailAddress,
+                         linkFont(13, QFont::Medium));
+    webLink_ = makeLink(this, kWebLink, QRect(15, 112, 184, 11), kWebAddress,
+                        linkFont(17, QFont::Black));
+
+    auto* ok = placeControl<QPushButton>(this, kOk, QRect(84, 132, 44, 14), "OK");
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &CAboutDlg::accept);
+}
+
+void CAboutDlg::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    webHovered_ = containsEdgesIncluded(webRect_, at);
+    mailHovered_ = !webHovered_ && containsEdgesIncluded(mailRect_, at);
+    if (webHovered_ || mailHovered_)
+        setCursor(programCursor(CursorId::pointingHand));
+    else
+        unsetCursor();
+}
+
+void CAboutDlg::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    if (webHovered_)
+        jumpAndOpen(webLink_, webRect_, 5, QUrl(kWebAddress));
+    else if (mailHovered_)
+        jumpAndOpen(mailLink_, mailRect_, 3,
+                    QUrl(QString("mailto:") + kMailAddress + "?subject=QVR"));
+}
+
+// The link jumps down and right for a moment, then the address goes to the desktop's handler;
+// when there is none, nothing is reported.
+void CAboutDlg::jumpAndOpen(QLabel* link, const QRect& home, int distance, const QUrl& address) {
+    link->move(home.topLeft() + QPoint(distance, distance));
+    QTimer::singleShot(kJumpMilliseconds, link, [link, home, address] {
+        link->move(home.topLeft());
+        QDesktopServices::openUrl(address);
+    });
+}
+
+}  // namespace qvr

@@ -1,0 +1,149 @@
+#pragma once
+// The main window (dialog 102): the game list, the information panel, the library statistics,
+// the snapshot preview and the control panel. It owns the process-wide state from start-up to
+// shutdown and runs modally for the whole life of the program.
+#include <QDialog>
+#include <QImage>
+#include <QListWidget>
+#include <QPixmap>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/app_state_qt.h"
+#include "library/game_list.h"
+
+class QAction;
+
+namespace qvr {
+
+class MessageSink;
+class PathPicker;
+
+// The system-menu command of the About entry; commands 16 to 31 open the About dialog.
+inline constexpr int kAboutCommand = 16;
+inline constexpr char kAboutEntryText[] = "&About Qoverin...";
+// "QVR" and a no-break space: the caption that the single-instance rule looks for.
+inline constexpr char kMainWindowCaption[] = "QVR\u00A0";
+
+class CMainDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    // `sharedSignals` are created before the window; the window closes them at shutdown.
+    CMainDlg(std::unique_ptr<SharedSignals> sharedSignals, MessageSink& messages, PathPicker& pickers);
+    ~CMainDlg() override;
+
+    // The start-up sequence. False when the first-run configuration was cancelled: the window
+    // has then been shut down and must not run.
+    bool initMainWindow();
+    // The close request (close box): stops the preview, writes the settings, waits for the
+    // worker threads, then closes through the cancel command.
+    void requestClose();
+    // The cancel command: the final teardown, only once the close has been requested.
+    void shutdownMainWindow();
+
+    // Fills the game list from the library, or from qvr.dat when the library is empty.
+    // kLibraryLoaded, kLibraryNotOpened or kLibraryCrcError; the callers show the message.
+    int loadLibrary(bool reload);
+    // Dialog 129 and its changes; true only when the first-run configuration was cancelled.
+    bool runFrontendConfiguration();
+
+    // Colours the nine coloured controls from the colour scheme (skins, colour dialog).
+    void applyColourScheme();
+    // The tooltips take the ToolTips colours of the scheme (skins, colour dialog).
+    void applyToolTipColours();
+    // The skin's pictures; a null picture leaves its element undrawn.
+    void setBackgroundPicture(QImage picture);
+    void setLogoPicture(QPixmap picture);
+    const QImage& backgroundPicture() const { return background_; }
+
+    // Read by the other windows and by tests.
+    const AppState& appState() const { return *state_; }
+    SharedSignals& sharedSignals() { return *signals_; }
+    bool logoShown() const { return LogoShown; }
+    bool overPreview() const { return OverPreview; }
+    QRect previewHitRect() const { return previewHitRect_; }
+    // The listed games in list order, as the report and the random choice see them.
+    std::vector<GameListItem> listedGames() const;
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    // Controls and appearance.
+    void buildControls();
+    void routeControls();
+    void addAboutEntry();
+    void registerToolTips();
+    QWidget* control(int id) const;
+
+    // Start-up and shutdown steps.
+    bool runFirstRunConfiguration();
+    void showLibraryError(int loadResult);
+    void restoreWindowStates();
+    void applyScreenRule();
+    void updatePreviewHitRect();
+    void releasePictures();
+
+    // The game list.
+    void fillGameList(const std::vector<GameListItem>& items);
+    void selectGame(int index);
+    RomInfo* selectedGame() const;
+    void showSelectedGame();
+    void handOverToPreview(const std::string& fileName);
+    void focusGameList();
+
+    // Handlers.
+    void onGameSelected(int row);
+    void onRandomGame();
+    void onRomReport();
+    void onFlip();
+    void onShowPanelClicked();
+    void systemCommand(int command);
+    void openAbout();
+
+    // Steps of later features: each lands in its own small method.
+    void initImageDecoding();
+    void applySkin();
+    void detectEmulatorBuild();
+    void readEmulatorDefaults();
+    void writeEmulatorSettings();
+    void startPreviewThread();
+    void waitForPreviewThreadEnd();
+    void paintPreview(QPainter& painter);
+    void removeSkinWorkFolder();
+    void launchSelectedGame();
+    void onEmulatorSettings(bool thisGame);
+    void onScan();
+    void onColours();
+    void onSkins();
+    void onCompress();
+
+    FrontendSettings& settings() { return state_->settings(); }
+    ColourScheme& colourScheme() { return state_->config.colourScheme; }
+
+    std::unique_ptr<SharedSignals> signals_;
+    std::unique_ptr<AppState> state_;
+    MessageSink& messages_;
+    PathPicker& pickers_;
+
+    QListWidget* gameList_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+    QImage background_;  // the skin's background, mirrored while the window is flipped
+    QPixmap logo_;
+    QRect previewHitRect_;
+
+    bool closeRequested = false;
+    bool LogoShown = true;  // the control panel is hidden and the logo drawn in its place
+    bool FullScreen640 = false;
+    bool OverPreview = false;
+};
+
+}  // namespace qvr

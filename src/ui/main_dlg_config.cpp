@@ -1,0 +1,72 @@
+// The front-end configuration as the main window runs it: dialog 129, then its changes.
+#include <mutex>
+
+#include "app/game_database.h"
+#include "ui/control_ids.h"
+#include "ui/frontend_cfg_dlg.h"
+#include "ui/main_dlg.h"
+
+namespace qvr {
+
+bool CMainDlg::runFrontendConfiguration() {
+    const bool firstRun = state_->firstRunMode;
+    CFrontendCfgDlg dialog(settings(), firstRun, state_->programFolder, messages_, pickers_, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        if (!firstRun) update(control(main_ids::kPreview)->geometry());
+        focusGameList();
+        return firstRun;
+    }
+    const FrontendSettings& chosen = dialog.fields();
+    FrontendSettings& current = settings();
+    {
+        // The slideshow reads the snapshot settings while it runs.
+        std::lock_guard lock(signals_->PreviewLock);
+        current.snapshotPath = chosen.snapshotPath;
+    }
+    current.extraSwitches = chosen.extraSwitches;
+
+    if (chosen.romPath != current.romPath) {
+        current.romPath = chosen.romPath;
+        if (!firstRun) onScan();
+    }
+    if (chosen.saveDirectory != current.saveDirectory) {
+        current.saveDirectory = chosen.saveDirectory;
+        writeEmulatorSettings();
+    }
+    if (chosen.emulatorExe != current.emulatorExe) {
+        current.emulatorExe = chosen.emulatorExe;
+        detectEmulatorBuild();
+        state_->defaultOptions() = GameOptions{};
+        readEmulatorDefaults();
+    }
+    {
+        std::lock_guard lock(signals_->PreviewLock);
+        current.snapImageType = chosen.snapImageType;
+        current.slideshowDelay = chosen.slideshowDelay;
+    }
+    current.scanAppendPrompt = chosen.scanAppendPrompt;
+
+    if (!firstRun) {
+        bool rebuildList = false;
+        if (chosen.nameDisplay != current.nameDisplay) {
+            current.nameDisplay = chosen.nameDisplay;
+            rebuildList = true;
+        }
+        if (chosen.showJapanese != current.showJapanese ||
+            chosen.showNonJapanese != current.showNonJapanese) {
+            current.showJapanese = chosen.showJapanese;
+            current.showNonJapanese = chosen.showNonJapanese;
+            rebuildList = true;
+        }
+        if (rebuildList) {
+            gameList_->clear();
+            showLibraryError(loadLibrary(true));
+        }
+    }
+    writeSettings(state_->settingsPath(), state_->config, gameList_->currentRow(), messages_);
+    update(control(main_ids::kPreview)->geometry());
+    focusGameList();
+    return false;
+}
+
+}  // namespace qvr

@@ -1,0 +1,123 @@
+// The game list of the main window: filling it from the library, the selection and the
+// information panel, the random game and the ROM report.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <ctime>
+#include <random>
+
+#include "app/game_database.h"
+#include "app/user_interaction.h"
+#include "rom/rom_report.h"
+#include "ui/control_ids.h"
+#include "ui/main_dlg.h"
+
+namespace qvr {
+namespace {
+
+using namespace main_ids;
+
+constexpr int kGameRole = Qt::UserRole;
+
+QString toText(const std::string& bytes) { return QString::fromLocal8Bit(bytes); }
+
+RomInfo* gameOf(const QListWidgetItem* item) {
+    return item ? static_cast<RomInfo*>(item->data(kGameRole).value<void*>()) : nullptr;
+}
+
+}  // namespace
+
+int CMainDlg::loadLibrary(bool reload) {
+    findControl<QPlainTextEdit>(this, kInfoValues)->clear();
+    findControl<QLineEdit>(this, kLibrarySize)->clear();
+    findControl<QLineEdit>(this, kRomCount)->clear();
+
+    GameLibrary& library = state_->library;
+    if (library.empty()) {
+        const int result = readLibraryFile(state_->databasePath(), library, reload);
+        if (result != kLibraryLoaded) return result;
+    }
+    fillGameList(buildGameList(library, settings()));
+    findControl<QLineEdit>(this, kLibrarySize)->setText(toText(librarySizeText(library, settings())));
+    findControl<QLineEdit>(this, kRomCount)->setText(QString::number(gameList_->count()));
+
+    const int index = initialSelection(gameList_->count(), settings().selectedIndex, reload);
+    if (index >= 0) {
+        selectGame(index);
+        showSelectedGame();
+    }
+    signals_->SelectionSignal.release();
+    return kLibraryLoaded;
+}
+
+void CMainDlg::fillGameList(const std::vector<GameListItem>& items) {
+    const QSignalBlocker quiet(gameList_);
+    for (const GameListItem& listed : items) {
+        auto* item = new QListWidgetItem(toText(listed.text), gameList_);
+        item->setData(kGameRole, QVariant::fromValue(static_cast<void*>(listed.game)));
+    }
+}
+
+std::vector<GameListItem> CMainDlg::listedGames() const {
+    std::vector<GameListItem> items;
+    items.reserve(size_t(gameList_->count()));
+    for (int row = 0; row < gameList_->count(); ++row) {
+        const QListWidgetItem* item = gameList_->item(row);
+        items.push_back({item->text().toLocal8Bit().toStdString(), gameOf(item)});
+    }
+    return items;
+}
+
+// Selects an item and scrolls it to the top of the list, without the selection notification.
+void CMainDlg::selectGame(int index) {
+    const QSignalBlocker quiet(gameList_);
+    gameList_->setCurrentRow(index);
+    gameList_->scrollToItem(gameList_->item(index), QAbstractItemView::PositionAtTop);
+}
+
+RomInfo* CMainDlg::selectedGame() const { return gameOf(gameList_->currentItem()); }
+
+// The information panel shows the selected game, and the preview is told its file name.
+void CMainDlg::showSelectedGame() {
+    const RomInfo* game = selectedGame();
+    if (!game) return;
+    QString text = toText(panelText(*game));
+    findControl<QPlainTextEdit>(this, kInfoValues)->setPlainText(text.replace("\r\n", "\n"));
+    handOverToPreview(game->fileName);
+}
+
+void CMainDlg::handOverToPreview(const std::string& fileName) {
+    std::lock_guard lock(signals_->PreviewLock);
+    signals_->PreviewGameName = fileName;
+}
+
+void CMainDlg::focusGameList() { gameList_->setFocus(); }
+
+void CMainDlg::onGameSelected(int row) {
+    if (row < 0) return;
+    showSelectedGame();
+    signals_->SelectionSignal.release();
+}
+
+// A game drawn with the processor time as the seed, shown and launched.
+void CMainDlg::onRandomGame() {
+    focusGameList();
+    const int count = gameList_->count();
+    if (count == 0) return;
+    std::minstd_rand generator(static_cast<unsigned>(std::clock()));
+    const int draw = std::uniform_int_distribution<int>(0, 32767)(generator);
+    selectGame(draw % count);
+    onGameSelected(draw % count);
+    launchSelectedGame();
+    focusGameList();
+}
+
+void CMainDlg::onRomReport() {
+    if (gameList_->count() == 0) {
+        messages_.showMessage("Um, it would help if ya had a game list. ;)", "No game list!");
+        return;
+    }
+    writeRomReport(listedGames(), state_->library, settings(), messages_);
+}
+
+}  // namespace qvr
