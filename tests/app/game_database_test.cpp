@@ -60,8 +60,9 @@ void expectSameGames(const GameLibrary& a, const GameLibrary& b) {
         EXPECT_EQ(a.games[i]->memberName, b.games[i]->memberName);
         EXPECT_EQ(a.games[i]->subfolder, b.games[i]->subfolder);
         EXPECT_EQ(bool(a.games[i]->options), bool(b.games[i]->options));
-        if (a.games[i]->options && b.games[i]->options)
+        if (a.games[i]->options && b.games[i]->options) {
             EXPECT_TRUE(sameOptions(*a.games[i]->options, *b.games[i]->options));
+        }
     }
 }
 

@@ -176,8 +176,7 @@ TEST(SettingsFile, ShortFilesLeaveLaterFieldsZero) {
         EXPECT_EQ(!c.settings.skinName.empty(), k.hasSkinName);
         EXPECT_EQ(c.colourScheme.bytes[0] == 0x11, k.hasColours);
         EXPECT_EQ(c.defaultOptions.showAllExtensions, 0);
-        if (k.length >= 8) EXPECT_EQ(c.settings.flipState, 1);
-        if (k.length < 7) EXPECT_EQ(c.settings.flipState, 0);
+        EXPECT_EQ(c.settings.flipState, k.length >= 7 ? 1 : 0);
     }
 }
 
