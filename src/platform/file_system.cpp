@@ -56,23 +56,23 @@ struct DirCloser {
     void operator()(DIR* d) const { closedir(d); }
 };
 
-// Lists a folder, calling `visit` with each entry (never "." or "..") until it returns false.
-// Entries whose link cannot be followed (dangling or looping) and links to folders are left
-// out, so no caller ever walks into a link loop.
-template <typename Visit>
-void listFolder(const std::string& folder, Visit visit) {
+// Lists a folder, calling `visit` with each entry whose name is `wanted` (never "." or "..")
+// until it returns false. Entries whose link cannot be followed (dangling or looping) and links
+// to folders are left out, so no caller ever walks into a link loop.
+template <typename Wanted, typename Visit>
+void listFolder(const std::string& folder, Wanted wanted, Visit visit) {
     std::unique_ptr<DIR, DirCloser> dir(opendir(listingFolder(folder).c_str()));
     if (!dir) return;
     while (dirent* d = readdir(dir.get())) {
         const std::string name = d->d_name;
-        if (name == "." || name == "..") continue;
+        if (name == "." || name == ".." || !wanted(name)) continue;
         const std::string path = joinPath(listingFolder(folder), name);
         struct stat st {};
         if (lstat(path.c_str(), &st) != 0) continue;
         if (S_ISLNK(st.st_mode) && (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))) continue;
-        DirEntry entry{name, S_ISDIR(st.st_mode), uint64_t(st.st_size), st.st_mtime};
-        if (entry.isFolder) entry.size = 0;
-        if (!visit(entry)) return;
+        const bool isFolder = S_ISDIR(st.st_mode);
+        if (!visit(DirEntry{name, isFolder, isFolder ? 0 : uint64_t(st.st_size), st.st_mtime}))
+            return;
     }
 }
 
@@ -219,19 +219,23 @@ bool wildcardMatch(const std::string& pattern, const std::string& name) {
 
 std::vector<DirEntry> findFiles(const std::string& folder, const std::string& pattern) {
     std::vector<DirEntry> found;
-    listFolder(folder, [&](const DirEntry& entry) {
-        if (wildcardMatch(pattern, entry.name)) found.push_back(entry);
-        return true;
-    });
+    listFolder(
+        folder, [&](const std::string& name) { return wildcardMatch(pattern, name); },
+        [&](const DirEntry& entry) {
+            found.push_back(entry);
+            return true;
+        });
     return found;
 }
 
 std::optional<std::string> resolveName(const std::string& folder, const std::string& name) {
     std::optional<std::string> found;
-    listFolder(folder, [&](const DirEntry& entry) {
-        if (equalsIgnoreCase(entry.name, name)) found = joinPath(folder, entry.name);
-        return !found;
-    });
+    listFolder(
+        folder, [&](const std::string& listed) { return equalsIgnoreCase(listed, name); },
+        [&](const DirEntry& entry) {
+            found = joinPath(folder, entry.name);
+            return false;
+        });
     return found;
 }
 
@@ -262,6 +266,9 @@ std::optional<std::time_t> fileModified(const std::string& path) {
 }
 
 bool setNormalAttributes(const std::string& path) {
+    // A link has no attributes of its own: replacing or deleting it never needs its target's.
+    struct stat link {};
+    if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) return true;
     auto st = statOf(path);
     if (!st) return false;
     if (st->st_mode & S_IWUSR) return true;
