@@ -18,8 +18,9 @@ bool isDotName(const std::string& name) { return name.find_first_not_of('.') == 
 // Empty when no usable name is left.
 std::string safeEntryName(const std::string& entryName) {
     std::string name = entryName.substr(entryName.find_last_of("/\\") + 1);
-    const bool hasDrive = name.size() >= 2 && name[1] == ':' &&
-                          ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+    const bool hasDrive =
+        name.size() >= 2 && name[1] == ':' &&
+        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
     if (hasDrive) name.erase(0, 2);
     return isDotName(name) ? std::string() : name;
 }

@@ -1,10 +1,10 @@
 #include "archive/zip_archive.h"
 
-#include <algorithm>
-
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <zlib.h>
+
+#include <algorithm>
 
 #include "platform/file_system.h"
 
@@ -60,8 +60,8 @@ std::optional<ZipEntryInfo> UnzipArchive::currentInfo() {
     unz_file_info64 info{};
     // minizip fills a buffer that is too short without a terminator: the last byte stays zero.
     char name[256] = {};
-    const int rc = unzGetCurrentFileInfo64(unz(handle_), &info, name, sizeof name - 1, nullptr, 0,
-                                           nullptr, 0);
+    const int rc =
+        unzGetCurrentFileInfo64(unz(handle_), &info, name, sizeof name - 1, nullptr, 0, nullptr, 0);
     if (rc != UNZ_OK) return std::nullopt;
     ZipEntryInfo e;
     e.name = name;

@@ -15,12 +15,12 @@ namespace qvr {
 namespace {
 
 namespace fs = std::filesystem;
-using test::TestFolder;
 using test::bytes;
 using test::crcOf;
 using test::ForgedEntry;
 using test::honest;
 using test::kSomeDosTime;
+using test::TestFolder;
 using test::writeForgedZip;
 
 struct NamedData {
@@ -31,13 +31,15 @@ struct NamedData {
 void writeZip(const std::string& path, const std::vector<NamedData>& entries,
               uint32_t dosTime = kSomeDosTime) {
     ZipWriter zip(path);
-    for (const auto& e : entries) ASSERT_TRUE(zip.addEntry(e.name, e.data.data(), e.data.size(), dosTime));
+    for (const auto& e : entries)
+        ASSERT_TRUE(zip.addEntry(e.name, e.data.data(), e.data.size(), dosTime));
     ASSERT_TRUE(zip.close());
 }
 
 std::vector<std::string> listing(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -47,7 +49,9 @@ protected:
     ExtractArchiveTest() : archive(dir.file("save.zip")), target(dir.file("out")) {
         fs::create_directory(target);
     }
-    std::vector<uint8_t> extracted(const std::string& name) const { return dir.read("out/" + name); }
+    std::vector<uint8_t> extracted(const std::string& name) const {
+        return dir.read("out/" + name);
+    }
 
     TestFolder dir;
     std::string archive;
@@ -97,9 +101,13 @@ TEST_F(ExtractArchiveTest, EntriesLyingAboutTheirSizeOrTooLargeEndTheExtraction)
         uint64_t cap;
     };
     const Case cases[] = {
-        {"declares more than it holds", {"bad.srm", data, 5000, crcOf(data)}, kMaxExtractedEntrySize},
+        {"declares more than it holds",
+         {"bad.srm", data, 5000, crcOf(data)},
+         kMaxExtractedEntrySize},
         {"declares less than it holds", {"bad.srm", data, 10, crcOf(data)}, kMaxExtractedEntrySize},
-        {"declares 3 GiB", {"bad.srm", data, uint64_t(3) << 30, crcOf(data)}, kMaxExtractedEntrySize},
+        {"declares 3 GiB",
+         {"bad.srm", data, uint64_t(3) << 30, crcOf(data)},
+         kMaxExtractedEntrySize},
         {"holds more than the cap", honest("bad.srm", bytes(2000, 6)), 1000},
     };
     for (const auto& c : cases) {

@@ -11,7 +11,8 @@
 namespace qvr::test {
 
 // 2003-05-06 07:08:10.
-inline constexpr uint32_t kSomeDosTime = (23u << 9 | 5u << 5 | 6u) << 16 | (7u << 11 | 8u << 5 | 5u);
+inline constexpr uint32_t kSomeDosTime =
+    (23u << 9 | 5u << 5 | 6u) << 16 | (7u << 11 | 8u << 5 | 5u);
 
 inline std::vector<uint8_t> bytes(size_t size, uint8_t seed) {
     std::vector<uint8_t> data(size);
