@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "emulator/default_options.h"
+#include "emulator/emulator_file_lookup.h"
 #include "emulator/emulator_files.h"
 #include "emulator/option_lists.h"
 #include "platform/file_system.h"
@@ -63,8 +64,7 @@ std::string romFilePath(const RomInfo& game, const std::string& romPath) {
 
 std::string executableIn(const std::string& emulatorFolder, const std::string& emulatorExe) {
     std::string name = platform::baseName(emulatorExe);
-    return platform::resolveName(emulatorFolder, name)
-        .value_or(platform::joinPath(emulatorFolder, name));
+    return findEmulatorFile(emulatorFolder, name).value_or(platform::joinPath(emulatorFolder, name));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "emulator/emulator_file_lookup.h"
 #include "platform/file_system.h"
 
 namespace qvr {
@@ -23,8 +24,9 @@ std::string absoluteFolderOf(const std::string& executablePath) {
     return absolute.parent_path().string();
 }
 
-bool hasWindowsStubText(const std::string& executablePath) {
-    std::optional<std::string> path = platform::resolvePath(executablePath);
+bool hasWindowsStubText(const std::string& emulatorFolder, const std::string& executablePath) {
+    std::optional<std::string> path =
+        findEmulatorFile(emulatorFolder, platform::baseName(executablePath));
     if (!path) return false;
     std::ifstream file(*path, std::ios::binary);
     std::array<char, kWindowsStubText.size()> text{};
@@ -36,7 +38,8 @@ bool hasWindowsStubText(const std::string& executablePath) {
 
 EmulatorBuild detectEmulatorBuild(const std::string& executablePath, std::string& emulatorFolder) {
     emulatorFolder = absoluteFolderOf(executablePath);
-    return hasWindowsStubText(executablePath) ? EmulatorBuild::windows : EmulatorBuild::dos;
+    return hasWindowsStubText(emulatorFolder, executablePath) ? EmulatorBuild::windows
+                                                              : EmulatorBuild::dos;
 }
 
 }  // namespace qvr

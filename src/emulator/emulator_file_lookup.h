@@ -1,6 +1,6 @@
 #pragma once
-// The emulator's own settings files beside its executable. QVR edits them in place and never
-// creates them.
+// The emulator's own files in its folder: the executable and the two settings files beside it,
+// which QVR edits in place and never creates.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,8 +20,8 @@ inline std::string guiSettingsFileName(EmulatorBuild build) {
     return build == EmulatorBuild::windows ? "zguicfgw.dat" : "zguicfg.dat";
 }
 
-// The path of the existing file `name` in the emulator's folder, found without regard to case;
-// nullopt when there is no such file.
+// The path of the existing file `name` (a settings file, the executable) in the emulator's
+// folder, found without regard to case; nullopt when there is no such file.
 std::optional<std::string> findEmulatorFile(const std::string& emulatorFolder,
                                             const std::string& name);
 

@@ -90,10 +90,12 @@ void readEmulatorGuiSettings(const std::string& emulatorFolder, EmulatorBuild bu
     std::optional<GuiFileContent> file = loadGuiFile(emulatorFolder, build);
     if (!file) return;
     for (const GuiFileEntry& entry : GuiFileOffsetTable) {
-        if (entryBelongsTo(entry, build) && entry.offset < file->bytes.size())
-            options.*entry.field = file->bytes[entry.offset];
+        if (!entryBelongsTo(entry, build) || entry.offset >= file->bytes.size()) continue;
+        options.*entry.field = file->bytes[entry.offset];
+        // The two options exclude each other, yet the file may hold both.
+        if (entry.field == &GameOptions::scaleToFitScreen && options.noImageScale)
+            options.scaleToFitScreen = 0;
     }
-    if (options.noImageScale) options.scaleToFitScreen = 0;
 }
 
 void writeEmulatorGuiSettings(const std::string& emulatorFolder, EmulatorBuild build,

@@ -11,8 +11,8 @@
 namespace qvr {
 
 // Reads the build's entries into `options`; an entry beyond the end of a short file leaves its
-// field alone. noImageScale and scaleToFitScreen exclude each other: when the file holds both,
-// scaleToFitScreen reads as 0.
+// field alone. noImageScale and scaleToFitScreen exclude each other: when scaleToFitScreen is
+// read while noImageScale is set, it reads as 0.
 void readEmulatorGuiSettings(const std::string& emulatorFolder, EmulatorBuild build,
                              GameOptions& options);
 
