@@ -7,10 +7,13 @@
 
 #include "app/game_database.h"
 #include "app/user_interaction.h"
+#include "archive/folder_helpers.h"
+#include "emulator/default_options.h"
 #include "platform/file_system.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_layout.h"
 #include "ui/program_art.h"
+#include "ui/skin_work_folder.h"
 
 namespace qvr {
 
@@ -50,8 +53,7 @@ bool CMainDlg::initMainWindow() {
     showLibraryError(loadLibrary(false));
     registerToolTips();
     applySkin();
-    detectEmulatorBuild();
-    readEmulatorDefaults();
+    refreshDefaultOptions(*state_, messages_);  // the emulator's own files override qvr.cfg
     startPreviewThread();
     restoreWindowStates();
     applyScreenRule();
@@ -97,7 +99,7 @@ void CMainDlg::shutdownMainWindow() {
     if (!closeRequested) return;  // Escape and the hidden Exit button never close the window
     clearLibrary(state_->library);
     gameList_->clear();
-    removeSkinWorkFolder();
+    emptyFolder(skinWorkFolder(settings().saveDirectory), true);
     state_.reset();
     releasePictures();
     signals_.reset();
@@ -126,23 +128,11 @@ void CMainDlg::applySkin() {
     applyColourScheme();
 }
 
-// The emulator's build and folder are read from its executable here.
-void CMainDlg::detectEmulatorBuild() {}
-
-// The emulator's own settings files override the general options here.
-void CMainDlg::readEmulatorDefaults() {}
-
-// The new save folder is written into the emulator's settings file here.
-void CMainDlg::writeEmulatorSettings() {}
-
 // The snapshot slideshow's thread starts here.
 void CMainDlg::startPreviewThread() {}
 
 // The slideshow thread's last signal, PreviewEndedSignal, is awaited here.
 void CMainDlg::waitForPreviewThreadEnd() {}
-
-// The skin work folder in the save folder is emptied and removed here.
-void CMainDlg::removeSkinWorkFolder() {}
 
 // The selected game is launched in the emulator here.
 void CMainDlg::launchSelectedGame() {}

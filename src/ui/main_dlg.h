@@ -112,13 +112,9 @@ private:
     // Steps of later features: each lands in its own small method.
     void initImageDecoding();
     void applySkin();
-    void detectEmulatorBuild();
-    void readEmulatorDefaults();
-    void writeEmulatorSettings();
     void startPreviewThread();
     void waitForPreviewThreadEnd();
     void paintPreview(QPainter& painter);
-    void removeSkinWorkFolder();
     void launchSelectedGame();
     void onEmulatorSettings(bool thisGame);
     void onScan();

@@ -2,6 +2,7 @@
 #include <mutex>
 
 #include "app/game_database.h"
+#include "emulator/default_options.h"
 #include "ui/control_ids.h"
 #include "ui/frontend_cfg_dlg.h"
 #include "ui/main_dlg.h"
@@ -31,13 +32,11 @@ bool CMainDlg::runFrontendConfiguration() {
     }
     if (chosen.saveDirectory != current.saveDirectory) {
         current.saveDirectory = chosen.saveDirectory;
-        writeEmulatorSettings();
+        writeSaveDirectoryToEmulator(*state_, messages_);
     }
     if (chosen.emulatorExe != current.emulatorExe) {
         current.emulatorExe = chosen.emulatorExe;
-        detectEmulatorBuild();
-        state_->defaultOptions() = GameOptions{};
-        readEmulatorDefaults();
+        resetDefaultOptionsForNewEmulator(*state_, messages_);
     }
     {
         std::lock_guard lock(signals_->PreviewLock);

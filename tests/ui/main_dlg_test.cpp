@@ -1,0 +1,343 @@
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QToolTip>
+#include <map>
+
+#include "archive/zip_fixtures.h"
+#include "library/game_list.h"
+#include "platform/file_system.h"
+#include "ui/control_ids.h"
+#include "ui/dialog_layout.h"
+#include "ui/main_dlg.h"
+#include "ui_test_support.h"
+
+namespace qvr {
+namespace {
+
+using namespace main_ids;
+using test::Message;
+
+class MainDlgTest : public ::testing::Test {
+protected:
+    MainDlgTest() : inHome(home.path()), config(test::configuredSettings(home.path())) {}
+
+    void makeWindow() {
+        window = std::make_unique<CMainDlg>(std::make_unique<SharedSignals>(), messages, pickers);
+    }
+    // Starts the program with the settings of `config` in qvr.cfg.
+    void start() {
+        test::writeSettingsFile(home.path(), config, config.settings.selectedIndex);
+        makeWindow();
+        ASSERT_TRUE(window->initMainWindow());
+        window->show();
+    }
+    QWidget* control(int id) const { return findControl(window.get(), id); }
+    QListWidget* gameList() const { return findControl<QListWidget>(window.get(), kGameList); }
+    std::map<QString, QRect> geometries() const {
+        std::map<QString, QRect> all;
+        for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!child->objectName().isEmpty()) all[child->objectName()] = child->geometry();
+        return all;
+    }
+    std::vector<uint8_t> settingsFile() const { return home.read("qvr.cfg"); }
+    QStringList listTexts() const {
+        QStringList texts;
+        for (int row = 0; row < gameList()->count(); ++row) texts << gameList()->item(row)->text();
+        return texts;
+    }
+
+    test::TestFolder home;
+    test::CurrentFolder inHome;
+    SettingsFileContents config;
+    test::RecordingMessages messages;
+    test::ScriptedPicker pickers;
+    std::unique_ptr<CMainDlg> window;
+};
+
+const Message kFirstRunMessage{"This appears to be the first run.\nPlease configure the FE.",
+                               "First run config"};
+
+TEST_F(MainDlgTest, FirstRunCancelledEndsTheProgramWritingNothing) {
+    home.write("SAVE/qvrskintmp/skin.dat", std::string("SKINNAME \"Old\""));
+    makeWindow();
+    bool sawExit = false;
+    test::onNextModal([&](QWidget* dialog) {
+        auto* exit = findControl<QPushButton>(dialog, frontend_cfg_ids::kCancel);
+        sawExit = exit->text() == "Exit";
+        exit->click();
+    });
+
+    EXPECT_FALSE(window->initMainWindow());
+    EXPECT_TRUE(sawExit);
+    EXPECT_EQ(messages.shown, std::vector<Message>{kFirstRunMessage});
+    EXPECT_FALSE(platform::fileExists(home.file("qvr.cfg")));
+    EXPECT_FALSE(platform::fileExists(home.file("qvr.dat")));
+    EXPECT_FALSE(platform::folderExists(home.file("SAVE/qvrskintmp")));
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainDlgTest, FirstRunConfirmedKeepsTheListOptionsAndWritesTheSettings) {
+    const std::string exe = home.write("ZSNESW.EXE", std::string("MZ"));
+    makeWindow();
+    test::onNextModal([&](QWidget* dialog) {
+        findControl<QLineEdit>(dialog, frontend_cfg_ids::kEmulatorExe)
+            ->setText(QString::fromStdString(exe));
+        findControl<QCheckBox>(dialog, frontend_cfg_ids::kShowJapanese)->click();
+        findControl<QSlider>(dialog, frontend_cfg_ids::kSlideshowDelay)->setValue(9);
+        findControl<QPushButton>(dialog, frontend_cfg_ids::kOk)->click();
+    });
+
+    ASSERT_TRUE(window->initMainWindow());
+    const FrontendSettings& settings = window->appState().settings();
+    EXPECT_EQ(settings.emulatorExe, exe);
+    EXPECT_EQ(settings.slideshowDelay, 9);
+    EXPECT_EQ(settings.showJapanese, 1);  // list options wait for the next configuration
+    EXPECT_EQ(gameList()->count(), 0);
+    SettingsFileContents written;
+    ASSERT_TRUE(loadSettings(home.file("qvr.cfg"), written));
+    EXPECT_EQ(written.settings.emulatorExe, exe);
+    EXPECT_TRUE(platform::folderExists(home.file("SAVE")));
+    EXPECT_TRUE(platform::folderExists(home.file("SNAP")));
+}
+
+TEST_F(MainDlgTest, ControlsSitAtTheirDialogUnitGeometry) {
+    start();
+    EXPECT_EQ(window->size(), QSize(638, 462));
+    EXPECT_EQ(window->windowTitle(), QString("QVR") + QChar(0xA0));
+    EXPECT_EQ(geometries().size(), 26u);
+    EXPECT_EQ(control(kGameList)->geometry(), QRect(20, 283, 266, 158));
+    EXPECT_EQ(control(kBackground)->geometry(), QRect(0, 0, 638, 462));
+    EXPECT_EQ(control(kRandomGame)->geometry(), QRect(446, 208, 38, 36));
+    EXPECT_EQ(control(kShowPanel)->geometry(), QRect(621, 5, 12, 13));
+    for (int id : {kLaunch, kExit, kProgress, kScanningCaption, kCompressingCaption})
+        EXPECT_TRUE(control(id)->isHidden()) << id;
+    EXPECT_TRUE(findControl<QPushButton>(window.get(), kLaunch)->isDefault());
+    EXPECT_EQ(control(kRomReport)->toolTip(), "Create a full rom report");
+    EXPECT_EQ(control(kShowPanel)->toolTip(), "Show the control panel");
+}
+
+TEST_F(MainDlgTest, FlippingTwiceRestoresEveryControl) {
+    start();
+    const auto normal = geometries();
+    const QRect hitRect = window->previewHitRect();
+    QImage background(40, 10, QImage::Format_RGB888);
+    background.fill(Qt::blue);
+    background.setPixelColor(0, 0, Qt::red);
+    window->setBackgroundPicture(background);
+
+    findControl<QPushButton>(window.get(), kFlip)->click();
+    const auto flipped = geometries();
+    EXPECT_EQ(flipped.at("1003").topLeft(), normal.at("1003").topLeft() - QPoint(334, 0));
+    EXPECT_EQ(flipped.at("1016").topLeft(), normal.at("1016").topLeft() - QPoint(616, 0));
+    EXPECT_EQ(flipped.at("1000").topLeft(), normal.at("1000").topLeft() + QPoint(332, 0));
+    EXPECT_EQ(flipped.at("1092").topLeft(), normal.at("1092").topLeft() + QPoint(333, 0));
+    EXPECT_EQ(flipped.at("1101").topLeft(), normal.at("1101").topLeft() + QPoint(337, 0));
+    EXPECT_EQ(flipped.at("1014"), normal.at("1014"));
+    EXPECT_EQ(window->previewHitRect(), hitRect.translated(332, 0));
+    EXPECT_EQ(window->backgroundPicture().pixelColor(39, 0), QColor(Qt::red));
+    EXPECT_EQ(window->appState().settings().flipState, 2);
+    EXPECT_TRUE(gameList()->hasFocus());
+
+    findControl<QPushButton>(window.get(), kFlip)->click();
+    EXPECT_EQ(geometries(), normal);
+    EXPECT_EQ(window->previewHitRect(), hitRect);
+    EXPECT_EQ(window->backgroundPicture(), background);
+    EXPECT_EQ(window->appState().settings().flipState, 1);
+}
+
+TEST_F(MainDlgTest, AFlippedLayoutIsRestoredAtStartAndKeptAtClose) {
+    config.settings.flipState = 2;
+    start();
+    EXPECT_EQ(control(kShowPanel)->x(), dialogUnitsX(414) - 616);
+    window->close();
+    EXPECT_EQ(settingsFile().at(6), 2);
+}
+
+const int kPanel[] = {1007, 1006, 1018, 1017, 1019, 1002, 1020,
+                      1032, 1076, 1077, 1111, 1008, 1043, 1024};
+
+TEST_F(MainDlgTest, TheCheckBoxHidesAndShowsTheControlPanel) {
+    start();
+    auto* showPanel = findControl<QCheckBox>(window.get(), kShowPanel);
+    ASSERT_TRUE(showPanel->isChecked());
+    EXPECT_FALSE(window->logoShown());
+
+    showPanel->click();
+    for (int id : kPanel) EXPECT_TRUE(control(id)->isHidden()) << id;
+    EXPECT_TRUE(window->logoShown());
+    EXPECT_TRUE(gameList()->hasFocus());
+
+    showPanel->click();
+    for (int id : kPanel) EXPECT_FALSE(control(id)->isHidden()) << id;
+    EXPECT_FALSE(window->logoShown());
+}
+
+TEST_F(MainDlgTest, AHiddenControlPanelIsRestoredAtStartAndKeptAtClose) {
+    config.settings.controlPanelShown = 0;
+    start();
+    EXPECT_FALSE(findControl<QCheckBox>(window.get(), kShowPanel)->isChecked());
+    EXPECT_TRUE(window->logoShown());
+    for (int id : kPanel) EXPECT_TRUE(control(id)->isHidden()) << id;
+    EXPECT_FALSE(control(kGameList)->isHidden());
+    window->close();
+    EXPECT_EQ(settingsFile().at(5), 0);
+}
+
+TEST_F(MainDlgTest, EscapeAndTheHiddenExitNeverCloseOnlyTheCloseRequestDoes) {
+    start();
+    QTest::keyClick(gameList(), Qt::Key_Escape);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    findControl<QPushButton>(window.get(), kExit)->click();
+    EXPECT_TRUE(window->isVisible());
+
+    platform::deleteFile(home.file("qvr.cfg"));
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(platform::fileExists(home.file("qvr.cfg")));
+}
+
+TEST_F(MainDlgTest, ThePreviewAsksForALaunchAndTheRestOfTheSurfaceOpensAbout) {
+    start();
+    const QRect hit = window->previewHitRect();
+    QTest::mouseMove(window.get(), hit.topLeft());
+    EXPECT_TRUE(window->overPreview());
+    EXPECT_EQ(window->cursor().shape(), Qt::BitmapCursor);
+    QTest::mouseMove(window.get(), hit.topLeft() - QPoint(1, 0));
+    EXPECT_FALSE(window->overPreview());
+    EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+
+    QString opened;
+    test::onNextModal([&](QWidget* dialog) {
+        opened = dialog->windowTitle();
+        dialog->close();
+    });
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(600, 440));
+    EXPECT_EQ(opened, "About QVR");
+}
+
+TEST_F(MainDlgTest, TheAboutEntryIsOnTheWindowsMenuAndF1) {
+    start();
+    const auto actions = window->actions();
+    ASSERT_EQ(actions.size(), 1);
+    EXPECT_EQ(actions[0]->text(), "&About Qoverin...");
+    QString opened;
+    test::onNextModal([&](QWidget* dialog) {
+        opened = dialog->windowTitle();
+        dialog->close();
+    });
+    QTest::keyClick(gameList(), Qt::Key_F1);
+    EXPECT_EQ(opened, "About QVR");
+}
+
+TEST_F(MainDlgTest, TheNineControlsAndTheTooltipTakeTheColourScheme) {
+    config.colourScheme.setBackground(ColourComponent::GamesList, {10, 20, 30});
+    config.colourScheme.setBackground(ColourComponent::ProgressCaption, {1, 2, 3});
+    config.colourScheme.setBackground(ColourComponent::ToolTips, {200, 100, 0});
+    start();
+    // No skin can be read yet, so the text is white.
+    EXPECT_EQ(gameList()->palette().color(QPalette::Text), QColor(255, 255, 255));
+    EXPECT_EQ(gameList()->palette().color(QPalette::Base), QColor(10, 20, 30));
+    EXPECT_EQ(control(kCompressingCaption)->palette().color(QPalette::Window), QColor(1, 2, 3));
+    window->applyToolTipColours();
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), QColor(200, 100, 0));
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipText), QColor(255, 255, 255));
+}
+
+class MainDlgLibraryTest : public MainDlgTest {
+protected:
+    MainDlgLibraryTest() {
+        GameLibrary library;
+        library.games.push_back(test::makeGame("b.smc", 1));
+        library.games.push_back(test::makeGame("jap.smc", 0));
+        library.games.push_back(test::makeGame("A.smc", 1));
+        library.games.push_back(test::makeGame("c.zip", 2, "Z.SMC"));
+        library.nonJapStoredMB = 3;
+        library.nonJapUncompressedMB = 3;
+        library.japStoredMB = 1;
+        library.japUncompressedMB = 1;
+        test::writeLibraryFile(home.path(), std::move(library));
+        config.settings.showJapanese = 0;
+        config.settings.selectedIndex = 1;
+    }
+};
+
+TEST_F(MainDlgLibraryTest, TheListIsFilledSortedAndTheSavedSelectionRestored) {
+    start();
+    EXPECT_EQ(listTexts(), (QStringList{"A.smc", "b.smc", "c.zip"}));
+    EXPECT_EQ(findControl<QLineEdit>(window.get(), kRomCount)->text(), "3");
+    EXPECT_EQ(findControl<QLineEdit>(window.get(), kLibrarySize)->text(), "3.00 MB");
+    EXPECT_EQ(gameList()->currentRow(), 1);
+    EXPECT_FALSE(findControl<QPlainTextEdit>(window.get(), kInfoValues)->toPlainText().isEmpty());
+    SharedSignals& shared = window->sharedSignals();
+    EXPECT_EQ(shared.PreviewGameName, "b.smc");
+    EXPECT_TRUE(shared.SelectionSignal.tryTake());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(gameList()->hasFocus());
+
+    QTest::keyClick(gameList(), Qt::Key_Down);
+    EXPECT_EQ(shared.PreviewGameName, "c.zip");
+    EXPECT_TRUE(shared.SelectionSignal.tryTake());
+
+    window->close();
+    EXPECT_EQ(settingsFile().at(0), 2);  // the selection is saved at close
+}
+
+TEST_F(MainDlgLibraryTest, ASavedSelectionBeyondTheListSelectsTheFirstGame) {
+    config.settings.selectedIndex = 7;
+    start();
+    EXPECT_EQ(gameList()->currentRow(), 0);
+    EXPECT_EQ(window->sharedSignals().PreviewGameName, "A.smc");
+}
+
+TEST_F(MainDlgLibraryTest, ChangedListOptionsRebuildTheListFromTheLibrary) {
+    start();
+    auto configure = [&](std::function<void(QWidget*)> change) {
+        test::onNextModal([change](QWidget* dialog) {
+            change(dialog);
+            findControl<QPushButton>(dialog, frontend_cfg_ids::kOk)->click();
+        });
+        findControl<QPushButton>(window.get(), kFrontendCfg)->click();
+    };
+
+    configure([](QWidget* dialog) {
+        findControl<QSlider>(dialog, frontend_cfg_ids::kSlideshowDelay)->setValue(12);
+    });
+    EXPECT_EQ(gameList()->currentRow(), 1);  // no reload
+    EXPECT_EQ(loadSettings(home.file("qvr.cfg"), config), true);
+    EXPECT_EQ(config.settings.slideshowDelay, 12);
+
+    configure([](QWidget* dialog) {
+        findControl<QAbstractButton>(dialog, frontend_cfg_ids::kInternalName)->click();
+        findControl<QCheckBox>(dialog, frontend_cfg_ids::kShowJapanese)->click();
+    });
+    EXPECT_EQ(listTexts(), (QStringList{"A.smc", "b.smc", "jap.smc", "Z.SMC"}));
+    EXPECT_EQ(gameList()->currentRow(), 0);  // a reload selects the first game
+    EXPECT_EQ(findControl<QLineEdit>(window.get(), kLibrarySize)->text(), "4.00 MB");
+    EXPECT_TRUE(gameList()->hasFocus());
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(MainDlgTest, ADamagedDatabaseIsReportedAndTheListStaysEmpty) {
+    test::writeForgedZip(home.file("qvr.dat"), {{"gamelist", test::bytes(100, 1), 100, 0x1234}});
+    start();
+    const std::vector<Message> expected{{kLibraryCrcMessage, kLibraryCrcCaption}};
+    EXPECT_EQ(messages.shown, expected);
+    EXPECT_EQ(gameList()->count(), 0);
+    EXPECT_EQ(findControl<QLineEdit>(window.get(), kRomCount)->text(), "");
+}
+
+TEST_F(MainDlgTest, TheReportButtonNeedsAGameList) {
+    start();
+    findControl<QPushButton>(window.get(), kRomReport)->click();
+    const std::vector<Message> expected{
+        {"Um, it would help if ya had a game list. ;)", "No game list!"}};
+    EXPECT_EQ(messages.shown, expected);
+    EXPECT_TRUE(gameList()->hasFocus());
+}
+
+}  // namespace
+}  // namespace qvr

@@ -1,0 +1,44 @@
+// A picture of the main window with a small library, for the README. With QVR_SCREENSHOT set
+// to a file name the picture is written there too.
+#include <QImage>
+
+#include "ui/main_dlg.h"
+#include "ui_test_support.h"
+
+namespace qvr {
+namespace {
+
+TEST(Screenshot, MainWindowWithAFewGames) {
+    test::TestFolder home;
+    test::CurrentFolder inHome(home.path());
+    GameLibrary library;
+    const std::pair<const char*, uint8_t> games[] = {
+        {"Aqua Quest.smc", 1},      {"block_drop.sfc", 1},   {"Castle of Mist.zip", 1},
+        {"Dragon Lantern II.smc", 0}, {"galaxy racer.fig", 1}, {"Star Pilot (E).smc", 2},
+        {"Tiny Knights.swc", 0},    {"zoo keeper.smc", 1}};
+    for (const auto& [name, country] : games) library.games.push_back(test::makeGame(name, country));
+    library.nonJapStoredMB = 5.5f;
+    library.nonJapUncompressedMB = 6;
+    library.japStoredMB = 2;
+    library.japUncompressedMB = 2;
+    test::writeLibraryFile(home.path(), std::move(library));
+    SettingsFileContents config = test::configuredSettings(home.path());
+    test::writeSettingsFile(home.path(), config, 2);
+
+    test::RecordingMessages messages;
+    test::ScriptedPicker pickers;
+    CMainDlg window(std::make_unique<SharedSignals>(), messages, pickers);
+    ASSERT_TRUE(window.initMainWindow());
+    window.show();
+    const QImage picture = window.grab().toImage();
+
+    EXPECT_EQ(picture.size(), QSize(638, 462));
+    EXPECT_TRUE(picture.save(QString::fromStdString(home.file("qvr.png")), "PNG"));
+    const QString wanted = qEnvironmentVariable("QVR_SCREENSHOT");
+    if (!wanted.isEmpty()) {
+        EXPECT_TRUE(picture.save(wanted, "PNG"));
+    }
+}
+
+}  // namespace
+}  // namespace qvr

@@ -1,0 +1,143 @@
+#pragma once
+// What the window tests share: recorders for messages and pickers, a program folder made
+// current for one test, settings and library files written by the core, and a way to answer
+// the next modal dialog.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/frontend_settings.h"
+#include "app/game_database.h"
+#include "app/user_interaction.h"
+#include "support/test_folder.h"
+#include "ui/path_picker.h"
+
+namespace qvr::test {
+
+struct Message {
+    std::string text;
+    std::string caption;
+    bool operator==(const Message&) const = default;
+};
+
+inline void PrintTo(const Message& m, std::ostream* out) {
+    *out << '"' << m.text << "\" / \"" << m.caption << '"';
+}
+
+class RecordingMessages : public MessageSink {
+public:
+    void showMessage(const std::string& text, const std::string& caption) override {
+        shown.push_back({text, caption});
+    }
+    bool askYesNo(const std::string& text, const std::string& caption) override {
+        asked.push_back({text, caption});
+        return false;
+    }
+    std::vector<Message> shown;
+    std::vector<Message> asked;
+};
+
+// Answers the pickers from a script: each answer is a path, or nothing for Cancel.
+class ScriptedPicker : public PathPicker {
+public:
+    std::optional<std::string> chooseFile(QWidget*, const QString& title, const QString& filter,
+                                          const std::string& startFolder) override {
+        titles.push_back(title.toStdString() + " | " + filter.toStdString());
+        starts.push_back(startFolder);
+        return next();
+    }
+    std::optional<std::string> chooseFolder(QWidget*, const QString& title,
+                                            const std::string& startFolder) override {
+        titles.push_back(title.toStdString());
+        starts.push_back(startFolder);
+        return next();
+    }
+    bool isCdRomDrive(const std::string& path) override { return cdRoms.count(path) > 0; }
+
+    std::deque<std::optional<std::string>> answers;
+    std::set<std::string> cdRoms;
+    std::vector<std::string> titles;
+    std::vector<std::string> starts;
+
+private:
+    std::optional<std::string> next() {
+        if (answers.empty()) return {};
+        auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+// Makes a folder the current working folder for the life of the object.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::string& folder) : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~CurrentFolder() {
+        std::error_code ignored;
+        std::filesystem::current_path(previous_, ignored);
+    }
+
+private:
+    std::filesystem::path previous_;
+};
+
+// The settings of a configured program living in `home`.
+inline SettingsFileContents configuredSettings(const std::string& home) {
+    SettingsFileContents config;
+    applyFirstRunDefaults(home, config);
+    return config;
+}
+
+inline void writeSettingsFile(const std::string& home, SettingsFileContents config,
+                              int selectedIndex = 0) {
+    SilentMessages silent;
+    ASSERT_TRUE(writeSettings(home + "/qvr.cfg", config, selectedIndex, silent));
+}
+
+// A game as the scan would record it; `country` 0 is Japanese.
+inline std::unique_ptr<RomInfo> makeGame(const std::string& fileName, uint8_t country,
+                                         const std::string& memberName = "") {
+    auto game = std::make_unique<RomInfo>();
+    game->fileName = fileName;
+    game->memberName = memberName;
+    game->imageSize = 1048576;
+    game->sizeMegabits = 8;
+    game->header.country = country;
+    const std::string title = "GAME " + fileName.substr(0, fileName.find('.'));
+    for (size_t i = 0; i < title.size() && i < game->header.title.size(); ++i)
+        game->header.title[i] = uint8_t(toupper(static_cast<unsigned char>(title[i])));
+    return game;
+}
+
+inline void writeLibraryFile(const std::string& home, GameLibrary library) {
+    ASSERT_TRUE(saveLibrary(home + "/qvr.dat", library, GameOptions{}));
+}
+
+// Runs `action` on the next modal dialog that opens within a few seconds.
+inline void onNextModal(std::function<void(QWidget*)> action) {
+    auto* timer = new QTimer;
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, action = std::move(action)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal && clock->elapsed() < 5000) return;
+        timer->stop();
+        timer->deleteLater();
+        delete clock;
+        if (modal) action(modal);
+    });
+    timer->start(10);
+}
+
+}  // namespace qvr::test
