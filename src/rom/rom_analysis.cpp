@@ -1,11 +1,10 @@
 #include "rom/rom_analysis.h"
 
-#include <zlib.h>
-
 #include <cstring>
 #include <string_view>
 
 #include "rom/byte_match.h"
+#include "rom/image_checksum.h"
 #include "rom/known_cartridges.h"
 #include "rom/licensee_table.h"
 
@@ -162,8 +161,7 @@ void applyMakerCode(const uint8_t* image, WorkingHeader& working, std::array<cha
 void analyseRomImage(uint8_t* buffer, RomInfo& info) {
     info.hasCopierHeader = hasCopierHeader(info);
     const uint32_t copierHeader = info.hasCopierHeader ? kCopierHeaderBytes : 0;
-    const uint32_t imageBytes = info.imageSize > copierHeader ? info.imageSize - copierHeader : 0;
-    info.sizeMegabits = sizeInMegabits(imageBytes);
+    info.sizeMegabits = sizeInMegabits(info.imageSize > copierHeader ? info.imageSize - copierHeader : 0);
     const uint8_t* image = buffer + copierHeader;
 
     const Candidate lo = readCandidate(image, kLoRomHeaderOffset);
@@ -179,9 +177,10 @@ void analyseRomImage(uint8_t* buffer, RomInfo& info) {
     if (satellaview) applySatellaview(working.header);
     applyMakerCode(image, working, info.makerCode);
 
+    // Step 13 stores the header and the CRC, step 14 the checksum: the buffer is never
+    // changed, so both come from one pass over the bytes.
     info.header = working.header;
-    info.imageCrc = uint32_t(crc32_z(0, image, imageBytes));
-    computeImageChecksum(image, info, satellaview);
+    info.computedChecksum = imageChecksum(image, info, satellaview, &info.imageCrc);
 }
 
 }  // namespace qvr
