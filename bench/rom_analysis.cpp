@@ -1,16 +1,16 @@
 // Throughput of the ROM analysis next to plain zlib crc32 over the same bytes, in one run.
 // The analysis computes that CRC itself, so its time can only approach the CRC's; the goal is
 // to stay within 1.25 times.
+#include "rom/rom_analysis.h"
+
 #include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <vector>
-
-#include "rom/rom_analysis.h"
 
 namespace {
 
@@ -93,7 +93,6 @@ int main() {
     std::printf("zlib crc32 alone : %8.1f MB/s\n", megabytes / crcSeconds);
     std::printf("checksum alone   : %8.1f MB/s\n", megabytes / checksumSeconds);
     std::printf("analyseRomImage  : %8.1f MB/s\n", megabytes / analysisSeconds);
-    std::printf("analysis / crc32 time: %.3f (goal: at most 1.25)\n",
-                analysisSeconds / crcSeconds);
+    std::printf("analysis / crc32 time: %.3f (goal: at most 1.25)\n", analysisSeconds / crcSeconds);
     return 0;
 }

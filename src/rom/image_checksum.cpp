@@ -38,8 +38,7 @@ uint16_t rangeSum(const uint8_t* image, size_t from, size_t to, bool satellaview
 }
 
 // Sum of image bytes [from, to) chunk by chunk, each chunk also fed to the CRC when asked.
-uint16_t sumAndCrc(const uint8_t* image, size_t from, size_t to, bool satellaview,
-                   uint32_t* crc) {
+uint16_t sumAndCrc(const uint8_t* image, size_t from, size_t to, bool satellaview, uint32_t* crc) {
     uint16_t sum = 0;
     for (size_t at = from; at < to; at += kChunkBytes) {
         const size_t end = std::min(to, at + kChunkBytes);
@@ -58,8 +57,7 @@ uint16_t correctSatellaviewSum(uint16_t sum, uint16_t stated) {
 
 }  // namespace
 
-uint16_t imageChecksum(const uint8_t* image, const RomInfo& info, bool satellaview,
-                       uint32_t* crc) {
+uint16_t imageChecksum(const uint8_t* image, const RomInfo& info, bool satellaview, uint32_t* crc) {
     if (crc) *crc = 0;
     const size_t copierHeader = info.hasCopierHeader ? kCopierHeaderBytes : 0;
     const size_t n = info.imageSize > copierHeader ? info.imageSize - copierHeader : 0;

@@ -9,7 +9,6 @@ namespace qvr {
 
 // The checksum of the image as computeImageChecksum defines it (info is only read); when
 // `crc` is given, it receives the zlib CRC-32 of the image's bytes, taken in the same pass.
-uint16_t imageChecksum(const uint8_t* image, const RomInfo& info, bool satellaview,
-                       uint32_t* crc);
+uint16_t imageChecksum(const uint8_t* image, const RomInfo& info, bool satellaview, uint32_t* crc);
 
 }  // namespace qvr
