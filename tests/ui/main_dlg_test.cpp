@@ -23,7 +23,9 @@ using test::Message;
 
 class MainDlgTest : public ::testing::Test {
 protected:
-    MainDlgTest() : inHome(home.path()), config(test::configuredSettings(home.path())) {}
+    MainDlgTest() : inHome(home.path()), config(test::configuredSettings(home.path())) {
+        config.settings.emulatorExe = home.write("ZSNESW.EXE", std::string("MZ"));
+    }
 
     void makeWindow() {
         window = std::make_unique<CMainDlg>(std::make_unique<SharedSignals>(), messages, pickers);
@@ -34,9 +36,13 @@ protected:
         makeWindow();
         ASSERT_TRUE(window->initMainWindow());
         window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
     QWidget* control(int id) const { return findControl(window.get(), id); }
     QListWidget* gameList() const { return findControl<QListWidget>(window.get(), kGameList); }
+    // The window's keyboard focus (it returns to the window when a dialog has closed).
+    bool listHasFocus() const { return window->focusWidget() == gameList(); }
     std::map<QString, QRect> geometries() const {
         std::map<QString, QRect> all;
         for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -140,7 +146,7 @@ TEST_F(MainDlgTest, FlippingTwiceRestoresEveryControl) {
     EXPECT_EQ(window->previewHitRect(), hitRect.translated(332, 0));
     EXPECT_EQ(window->backgroundPicture().pixelColor(39, 0), QColor(Qt::red));
     EXPECT_EQ(window->appState().settings().flipState, 2);
-    EXPECT_TRUE(gameList()->hasFocus());
+    EXPECT_TRUE(listHasFocus());
 
     findControl<QPushButton>(window.get(), kFlip)->click();
     EXPECT_EQ(geometries(), normal);
@@ -169,7 +175,7 @@ TEST_F(MainDlgTest, TheCheckBoxHidesAndShowsTheControlPanel) {
     showPanel->click();
     for (int id : kPanel) EXPECT_TRUE(control(id)->isHidden()) << id;
     EXPECT_TRUE(window->logoShown());
-    EXPECT_TRUE(gameList()->hasFocus());
+    EXPECT_TRUE(listHasFocus());
 
     showPanel->click();
     for (int id : kPanel) EXPECT_FALSE(control(id)->isHidden()) << id;
@@ -276,7 +282,7 @@ TEST_F(MainDlgLibraryTest, TheListIsFilledSortedAndTheSavedSelectionRestored) {
     EXPECT_EQ(shared.PreviewGameName, "b.smc");
     EXPECT_TRUE(shared.SelectionSignal.tryTake());
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_TRUE(gameList()->hasFocus());
+    EXPECT_TRUE(listHasFocus());
 
     QTest::keyClick(gameList(), Qt::Key_Down);
     EXPECT_EQ(shared.PreviewGameName, "c.zip");
@@ -317,7 +323,7 @@ TEST_F(MainDlgLibraryTest, ChangedListOptionsRebuildTheListFromTheLibrary) {
     EXPECT_EQ(listTexts(), (QStringList{"A.smc", "b.smc", "jap.smc", "Z.SMC"}));
     EXPECT_EQ(gameList()->currentRow(), 0);  // a reload selects the first game
     EXPECT_EQ(findControl<QLineEdit>(window.get(), kLibrarySize)->text(), "4.00 MB");
-    EXPECT_TRUE(gameList()->hasFocus());
+    EXPECT_TRUE(listHasFocus());
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -336,7 +342,7 @@ TEST_F(MainDlgTest, TheReportButtonNeedsAGameList) {
     const std::vector<Message> expected{
         {"Um, it would help if ya had a game list. ;)", "No game list!"}};
     EXPECT_EQ(messages.shown, expected);
-    EXPECT_TRUE(gameList()->hasFocus());
+    EXPECT_TRUE(listHasFocus());
 }
 
 }  // namespace
