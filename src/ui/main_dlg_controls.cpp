@@ -109,9 +109,13 @@ QWidget* makeControl(QWidget* parent, const ControlSpec& spec) {
             return list;
         }
         case Kind::multiLineEdit: {
+            // Thirteen lines of the dialog font just fit, without a frame or scroll bars.
             auto* edit = placeControl<QPlainTextEdit>(parent, spec.id, spec.units);
             edit->setReadOnly(true);
+            edit->setFrameShape(QFrame::NoFrame);
+            edit->document()->setDocumentMargin(1);
             edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             return edit;
         }
         case Kind::rightStatic:

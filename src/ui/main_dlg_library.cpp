@@ -81,8 +81,8 @@ RomInfo* CMainDlg::selectedGame() const { return gameOf(gameList_->currentItem()
 void CMainDlg::showSelectedGame() {
     const RomInfo* game = selectedGame();
     if (!game) return;
-    QString text = toText(panelText(*game));
-    findControl<QPlainTextEdit>(this, kInfoValues)->setPlainText(text.replace("\r\n", "\n"));
+    const QString text = toText(panelText(*game)).replace("\r\n", "\n");
+    findControl<QPlainTextEdit>(this, kInfoValues)->setPlainText(text.chopped(text.endsWith('\n')));
     handOverToPreview(game->fileName);
 }
 

@@ -212,7 +212,7 @@ QPixmap goSign() {
     p.setRenderHint(QPainter::Antialiasing);
     QFont font;
     font.setFamilies({"DejaVu Sans", "Arial", "Sans Serif"});
-    font.setPixelSize(15);
+    font.setPixelSize(13);
     font.setWeight(QFont::Black);
     QPainterPath text;
     text.addText(0, 0, font, "GO!");

@@ -16,7 +16,15 @@ TEST(Screenshot, MainWindowWithAFewGames) {
         {"Aqua Quest.smc", 1},      {"block_drop.sfc", 1},   {"Castle of Mist.zip", 1},
         {"Dragon Lantern II.smc", 0}, {"galaxy racer.fig", 1}, {"Star Pilot (E).smc", 2},
         {"Tiny Knights.swc", 0},    {"zoo keeper.smc", 1}};
-    for (const auto& [name, country] : games) library.games.push_back(test::makeGame(name, country));
+    uint16_t checksum = 0x1A2B;
+    for (const auto& [name, country] : games) {
+        auto game = test::makeGame(name, country);
+        game->header.romSizeCode = 0x0A;  // 8 megabits, as the image is
+        game->header.checksum = game->computedChecksum = checksum;
+        game->header.checksumComplement = uint16_t(~checksum);
+        checksum = uint16_t(checksum * 7 + 0x0F1);
+        library.games.push_back(std::move(game));
+    }
     library.nonJapStoredMB = 5.5f;
     library.nonJapUncompressedMB = 6;
     library.japStoredMB = 2;
