@@ -70,10 +70,10 @@ void CAboutDlg::buildControls() {
             ->setAlignment(Qt::AlignCenter);
 
     // Cell heights of 15 and 20 pixels; the web link is as heavy as the font goes.
-    mailLink_ = makeLink(this, kMailLink, QRect(63, 33, 86, 9), kMailAddress,
-                         linkFont(13, QFont::Medium));
-    webLink_ = makeLink(this, kWebLink, QRect(15, 112, 184, 11), kWebAddress,
-                        linkFont(17, QFont::Black));
+    mailLink_ =
+        makeLink(this, kMailLink, QRect(63, 33, 86, 9), kMailAddress, linkFont(13, QFont::Medium));
+    webLink_ =
+        makeLink(this, kWebLink, QRect(15, 112, 184, 11), kWebAddress, linkFont(17, QFont::Black));
 
     auto* ok = placeControl<QPushButton>(this, kOk, QRect(84, 132, 44, 14), "OK");
     ok->setDefault(true);

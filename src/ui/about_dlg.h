@@ -27,7 +27,7 @@ private:
 
     QLabel* webLink_ = nullptr;
     QLabel* mailLink_ = nullptr;
-    QRect webRect_;   // the links' rectangles as the dialog opened
+    QRect webRect_;  // the links' rectangles as the dialog opened
     QRect mailRect_;
     bool webHovered_ = false;
     bool mailHovered_ = false;

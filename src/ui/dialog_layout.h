@@ -39,8 +39,7 @@ inline QFont dialogFont() {
 template <class Widget, class... Args>
 Widget* placeControl(QWidget* parent, QRect units, Args&&... args) {
     auto* widget = new Widget(std::forward<Args>(args)..., parent);
-    widget->setGeometry(
-        dialogUnitRect(units.x(), units.y(), units.width(), units.height()));
+    widget->setGeometry(dialogUnitRect(units.x(), units.y(), units.width(), units.height()));
     return widget;
 }
 

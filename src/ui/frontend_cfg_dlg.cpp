@@ -86,8 +86,8 @@ void CFrontendCfgDlg::buildControls() {
     extraSwitches_->setMaxLength(int(kMaxPathLength));
 
     placeControl<QLabel>(this, QRect(7, 139, 200, 8), "Slideshow Delay (seconds)");
-    slideshowDelay_ = placeControl<QSlider>(this, kSlideshowDelay, QRect(7, 148, 190, 15),
-                                            Qt::Horizontal);
+    slideshowDelay_ =
+        placeControl<QSlider>(this, kSlideshowDelay, QRect(7, 148, 190, 15), Qt::Horizontal);
     slideshowDelay_->setRange(1, 30);
     slideshowDelayValue_ =
         placeControl<QLabel>(this, kSlideshowDelayValue, QRect(201, 149, 26, 12), "X");
@@ -118,8 +118,8 @@ void CFrontendCfgDlg::buildControls() {
     nameDisplay_->addButton(
         placeControl<QRadioButton>(this, kInternalName, QRect(72, 209, 65, 10), "Internal Name"),
         int(NameDisplay::internalName));
-    scanAppendPrompt_ = placeControl<QCheckBox>(this, kScanAppendPrompt,
-                                                QRect(140, 209, 84, 10), "Scan append prompt");
+    scanAppendPrompt_ = placeControl<QCheckBox>(this, kScanAppendPrompt, QRect(140, 209, 84, 10),
+                                                "Scan append prompt");
     showJapanese_ =
         placeControl<QCheckBox>(this, kShowJapanese, QRect(15, 223, 70, 10), "Show Jap Roms");
     showNonJapanese_ = placeControl<QCheckBox>(this, kShowNonJapanese, QRect(90, 223, 90, 10),

@@ -73,7 +73,8 @@ bool CMainDlg::runFirstRunConfiguration() {
 }
 
 void CMainDlg::showLibraryError(int loadResult) {
-    if (loadResult == kLibraryCrcError) messages_.showMessage(kLibraryCrcMessage, kLibraryCrcCaption);
+    if (loadResult == kLibraryCrcError)
+        messages_.showMessage(kLibraryCrcMessage, kLibraryCrcCaption);
 }
 
 void CMainDlg::applyScreenRule() {

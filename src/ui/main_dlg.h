@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/app_state_qt.h"
 #include "library/game_list.h"
+#include "ui/app_state_qt.h"
 
 class QAction;
 
@@ -31,7 +31,8 @@ class CMainDlg : public QDialog {
 
 public:
     // `sharedSignals` are created before the window; the window closes them at shutdown.
-    CMainDlg(std::unique_ptr<SharedSignals> sharedSignals, MessageSink& messages, PathPicker& pickers);
+    CMainDlg(std::unique_ptr<SharedSignals> sharedSignals, MessageSink& messages,
+             PathPicker& pickers);
     ~CMainDlg() override;
 
     // The start-up sequence. False when the first-run configuration was cancelled: the window

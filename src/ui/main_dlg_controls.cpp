@@ -1,16 +1,16 @@
 // The main window's controls: their layout, routing, tooltips, colours and painting.
 #include <QAction>
-#include <QContextMenuEvent>
-#include <QMenu>
-#include <functional>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolTip>
+#include <functional>
 
 #include "rom/rom_report.h"
 #include "ui/control_ids.h"
@@ -44,9 +44,7 @@ struct ControlSpec {
     bool hidden = false;
 };
 
-QString legendText() {
-    return QString::fromLocal8Bit(panelLegendText()).replace("\r\n", "\n");
-}
+QString legendText() { return QString::fromLocal8Bit(panelLegendText()).replace("\r\n", "\n"); }
 
 // Dialog 102 in its template order.
 std::vector<ControlSpec> mainWindowControls() {
@@ -75,10 +73,16 @@ std::vector<ControlSpec> mainWindowControls() {
         {kRomCountCaption, Kind::centredStatic, "Total Number of ROMS", {281, 46, 84, 14}},
         {kPreview, Kind::picture, "", {13, 12, 177, 141}},
         {kProgress, Kind::progressBar, "", {23, 222, 157, 14}, true},
-        {kScanningCaption, Kind::centredStatic, "Scanning... Please Wait...", {52, 200, 95, 14},
+        {kScanningCaption,
+         Kind::centredStatic,
+         "Scanning... Please Wait...",
+         {52, 200, 95, 14},
          true},
-        {kCompressingCaption, Kind::centredStatic, "Compressing... Please Wait...",
-         {47, 200, 105, 14}, true},
+        {kCompressingCaption,
+         Kind::centredStatic,
+         "Compressing... Please Wait...",
+         {47, 200, 105, 14},
+         true},
     };
 }
 
@@ -213,18 +217,16 @@ void CMainDlg::routeControls() {
         {kRomReport, [this] { onRomReport(); }},
     };
     for (const auto& [id, handler] : buttons) {
-        connect(findControl<QPushButton>(this, id), &QPushButton::clicked, this,
-                [this, handler] {
-                    handler();
-                    focusGameList();
-                });
+        connect(findControl<QPushButton>(this, id), &QPushButton::clicked, this, [this, handler] {
+            handler();
+            focusGameList();
+        });
     }
     connect(findControl<QCheckBox>(this, kShowPanel), &QCheckBox::clicked, this,
             &CMainDlg::onShowPanelClicked);
     connect(findControl<QPushButton>(this, kLaunch), &QPushButton::clicked, this,
             &CMainDlg::launchSelectedGame);
-    connect(findControl<QPushButton>(this, kExit), &QPushButton::clicked, this,
-            &CMainDlg::reject);
+    connect(findControl<QPushButton>(this, kExit), &QPushButton::clicked, this, &CMainDlg::reject);
     connect(gameList_, &QListWidget::currentRowChanged, this, &CMainDlg::onGameSelected);
     connect(gameList_, &QListWidget::itemDoubleClicked, this, &CMainDlg::launchSelectedGame);
 }

@@ -38,7 +38,8 @@ int CMainDlg::loadLibrary(bool reload) {
         if (result != kLibraryLoaded) return result;
     }
     fillGameList(buildGameList(library, settings()));
-    findControl<QLineEdit>(this, kLibrarySize)->setText(toText(librarySizeText(library, settings())));
+    findControl<QLineEdit>(this, kLibrarySize)
+        ->setText(toText(librarySizeText(library, settings())));
     findControl<QLineEdit>(this, kRomCount)->setText(QString::number(gameList_->count()));
 
     const int index = initialSelection(gameList_->count(), settings().selectedIndex, reload);

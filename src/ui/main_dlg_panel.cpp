@@ -25,22 +25,36 @@ struct FlipMove {
 
 // The left and right columns swap places.
 constexpr FlipMove kFlipMoves[] = {
-    {kInfoValues, -334},        {kRomCount, -334},          {kLibrarySize, -334},
-    {kRomCountCaption, -334},   {kLibrarySizeCaption, -334}, {kInfoLegend, -334},
-    {kRomReport, -334},         {kFrontendCfg, -334},       {kScan, -334},
-    {kColours, -334},           {kEmulatorGeneral, -334},   {kEmulatorThisGame, -334},
-    {kSkins, -334},             {kCompress, -334},          {kRandomGame, -334},
-    {kFlip, -334},              {kLogo, -334},              {kShowPanel, -616},
-    {kGameList, 332},           {kPreview, 332},            {kProgress, 333},
-    {kScanningCaption, 337},    {kCompressingCaption, 337},
+    {kInfoValues, -334},
+    {kRomCount, -334},
+    {kLibrarySize, -334},
+    {kRomCountCaption, -334},
+    {kLibrarySizeCaption, -334},
+    {kInfoLegend, -334},
+    {kRomReport, -334},
+    {kFrontendCfg, -334},
+    {kScan, -334},
+    {kColours, -334},
+    {kEmulatorGeneral, -334},
+    {kEmulatorThisGame, -334},
+    {kSkins, -334},
+    {kCompress, -334},
+    {kRandomGame, -334},
+    {kFlip, -334},
+    {kLogo, -334},
+    {kShowPanel, -616},
+    {kGameList, 332},
+    {kPreview, 332},
+    {kProgress, 333},
+    {kScanningCaption, 337},
+    {kCompressingCaption, 337},
 };
 
 // The control panel: hidden together, and the logo is drawn in its place.
-constexpr int kPanelControls[] = {kRomCount,  kLibrarySize,     kRomCountCaption,
-                                  kLibrarySizeCaption, kRomReport, kFrontendCfg,
-                                  kScan,       kColours,         kEmulatorGeneral,
-                                  kEmulatorThisGame,   kSkins,     kCompress,
-                                  kRandomGame, kFlip};
+constexpr int kPanelControls[] = {
+    kRomCount,   kLibrarySize, kRomCountCaption, kLibrarySizeCaption, kRomReport, kFrontendCfg,
+    kScan,       kColours,     kEmulatorGeneral, kEmulatorThisGame,   kSkins,     kCompress,
+    kRandomGame, kFlip};
 
 }  // namespace
 

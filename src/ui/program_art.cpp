@@ -171,13 +171,20 @@ using Painter = void (*)(QPainter&);
 
 Painter painterFor(IconId id) {
     switch (id) {
-        case IconId::program: return drawProgram;
-        case IconId::frontendConfig: return drawFrontendConfig;
-        case IconId::video: return drawVideo;
-        case IconId::sound: return drawSound;
-        case IconId::input: return drawInput;
-        case IconId::system: return drawSystem;
-        case IconId::colours: return drawColours;
+        case IconId::program:
+            return drawProgram;
+        case IconId::frontendConfig:
+            return drawFrontendConfig;
+        case IconId::video:
+            return drawVideo;
+        case IconId::sound:
+            return drawSound;
+        case IconId::input:
+            return drawInput;
+        case IconId::system:
+            return drawSystem;
+        case IconId::colours:
+            return drawColours;
     }
     return drawProgram;
 }
@@ -287,8 +294,7 @@ QImage noSnapshotBitmap() {
     font.setBold(false);
     p.setFont(font);
     p.setPen(QColor(160, 160, 190));
-    p.drawText(QRectF(0, 182, kNoSnapshotWidth, 20), Qt::AlignCenter,
-               "Play the game to take one");
+    p.drawText(QRectF(0, 182, kNoSnapshotWidth, 20), Qt::AlignCenter, "Play the game to take one");
     p.end();
     return image.convertToFormat(QImage::Format_Indexed8);
 }

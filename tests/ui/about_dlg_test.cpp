@@ -1,10 +1,11 @@
+#include "ui/about_dlg.h"
+
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
 #include <QLabel>
 #include <QTest>
 
-#include "ui/about_dlg.h"
 #include "ui/control_ids.h"
 
 namespace qvr {

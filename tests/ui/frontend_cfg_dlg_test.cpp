@@ -1,3 +1,5 @@
+#include "ui/frontend_cfg_dlg.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -7,7 +9,6 @@
 #include "platform/file_system.h"
 #include "ui/control_ids.h"
 #include "ui/folder_path.h"
-#include "ui/frontend_cfg_dlg.h"
 #include "ui_test_support.h"
 
 namespace qvr {
@@ -137,9 +138,13 @@ struct WritableFolderCase {
 
 TEST_F(FrontendCfgDlgTest, AFolderOnACdRomIsRefusedAndThePickerShownAgain) {
     const WritableFolderCase cases[] = {
-        {kBrowseSave, kSaveDirectory, "Please select Save directory",
+        {kBrowseSave,
+         kSaveDirectory,
+         "Please select Save directory",
          {"You must specify a Save path\nthat is writeable (not a CD-ROM)", "Invalid Save path!"}},
-        {kBrowseSnapshot, kSnapshotPath, "Please select Snapshot directory",
+        {kBrowseSnapshot,
+         kSnapshotPath,
+         "Please select Snapshot directory",
          {"You must specify a Snapshot path\nthat is writeable (not a CD-ROM)",
           "Invalid Snapshot path!"}},
     };

@@ -1,3 +1,5 @@
+#include "ui/main_dlg.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,7 +14,6 @@
 #include "platform/file_system.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_layout.h"
-#include "ui/main_dlg.h"
 #include "ui_test_support.h"
 
 namespace qvr {

@@ -13,9 +13,9 @@ TEST(Screenshot, MainWindowWithAFewGames) {
     test::CurrentFolder inHome(home.path());
     GameLibrary library;
     const std::pair<const char*, uint8_t> games[] = {
-        {"Aqua Quest.smc", 1},      {"block_drop.sfc", 1},   {"Castle of Mist.zip", 1},
+        {"Aqua Quest.smc", 1},        {"block_drop.sfc", 1},   {"Castle of Mist.zip", 1},
         {"Dragon Lantern II.smc", 0}, {"galaxy racer.fig", 1}, {"Star Pilot (E).smc", 2},
-        {"Tiny Knights.swc", 0},    {"zoo keeper.smc", 1}};
+        {"Tiny Knights.swc", 0},      {"zoo keeper.smc", 1}};
     uint16_t checksum = 0x1A2B;
     for (const auto& [name, country] : games) {
         auto game = test::makeGame(name, country);
