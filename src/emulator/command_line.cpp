@@ -64,7 +64,8 @@ std::string romFilePath(const RomInfo& game, const std::string& romPath) {
 
 std::string executableIn(const std::string& emulatorFolder, const std::string& emulatorExe) {
     std::string name = platform::baseName(emulatorExe);
-    return findEmulatorFile(emulatorFolder, name).value_or(platform::joinPath(emulatorFolder, name));
+    return findEmulatorFile(emulatorFolder, name)
+        .value_or(platform::joinPath(emulatorFolder, name));
 }
 
 }  // namespace
