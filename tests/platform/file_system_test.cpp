@@ -36,7 +36,9 @@ std::vector<std::string> namesOf(const std::vector<DirEntry>& entries) {
     return names;
 }
 
-std::string text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string text(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 struct WildcardCase {
     const char* pattern;
