@@ -184,4 +184,13 @@ void analyseRomImage(uint8_t* buffer, RomInfo& info) {
     info.computedChecksum = imageChecksum(image, info, satellaview, &info.imageCrc);
 }
 
+RomInfo analyseRawImage(std::vector<uint8_t> fileBytes, const std::string& name) {
+    RomInfo info;
+    info.fileName = name;
+    info.imageSize = uint32_t(fileBytes.size());
+    fileBytes.resize(std::max(fileBytes.size(), kRomBufferSize), 0);
+    analyseRomImage(fileBytes.data(), info);
+    return info;
+}
+
 }  // namespace qvr
