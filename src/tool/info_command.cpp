@@ -1,6 +1,5 @@
 // qvrtool info: analyses files as raw ROM images and prints what the ROM report would say
 // about each.
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <ostream>
