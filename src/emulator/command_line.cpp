@@ -57,17 +57,18 @@ void appendExtraSwitches(Words& words, const std::string& extraSwitches) {
     }
 }
 
+std::string executableIn(const std::string& emulatorFolder, const std::string& emulatorExe) {
+    std::string name = platform::baseName(emulatorExe);
+    return findEmulatorFile(emulatorFolder, name)
+        .value_or(platform::joinPath(emulatorFolder, name));
+}
+
+}  // namespace
+
 std::string romFilePath(const RomInfo& game, const std::string& romPath) {
     if (game.hasSubfolder()) return romPath + "/" + game.subfolder + "/" + game.fileName;
     return romPath + "/" + game.fileName;
 }
-
-std::string executableIn(const std::string& emulatorFolder, const std::string& emulatorExe) {
-    std::string name = platform::baseName(emulatorExe);
-    return findEmulatorFile(emulatorFolder, name).value_or(platform::joinPath(emulatorFolder, name));
-}
-
-}  // namespace
 
 EmulatorCommandLine composeCommandLine(const RomInfo& game, const GameOptions& options,
                                        EmulatorBuild build, const FrontendSettings& settings) {

@@ -22,6 +22,9 @@ struct EmulatorCommandLine {
     platform::ProcessCommand process;
 };
 
+// The game's ROM file: the ROM folder, the game's subfolder when it has one, and its file name.
+std::string romFilePath(const RomInfo& game, const std::string& romPath);
+
 // Builds the command from the effective record `options`, without touching any file. Switches
 // come only for the DOS build; the words of `extraSwitches` follow them for either build, and
 // the ROM path comes last. process.executable is the configured path and workingFolder empty:

@@ -5,8 +5,8 @@
 
 namespace qvr {
 
-void readEmulatorFiles(const std::string& emulatorFolder, EmulatorBuild build,
-                       GameOptions& options, MessageSink& messages) {
+void readEmulatorFiles(const std::string& emulatorFolder, EmulatorBuild build, GameOptions& options,
+                       MessageSink& messages) {
     readEmulatorSettings(emulatorFolder, build, options, messages);
     readEmulatorGuiSettings(emulatorFolder, build, options);
 }

@@ -10,8 +10,8 @@ namespace qvr {
 
 class MessageSink;
 
-void readEmulatorFiles(const std::string& emulatorFolder, EmulatorBuild build,
-                       GameOptions& options, MessageSink& messages);
+void readEmulatorFiles(const std::string& emulatorFolder, EmulatorBuild build, GameOptions& options,
+                       MessageSink& messages);
 
 void writeEmulatorFiles(const std::string& emulatorFolder, EmulatorBuild build,
                         const GameOptions& options, const std::string& saveDirectory,

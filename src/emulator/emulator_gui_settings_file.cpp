@@ -78,7 +78,8 @@ std::optional<GuiFileContent> loadGuiFile(const std::string& emulatorFolder, Emu
     std::optional<std::string> path = findEmulatorFile(emulatorFolder, guiSettingsFileName(build));
     if (!path) return std::nullopt;
     platform::setNormalAttributes(*path);
-    std::optional<std::vector<uint8_t>> bytes = platform::readWholeFile(*path, kMaxEmulatorFileSize);
+    std::optional<std::vector<uint8_t>> bytes =
+        platform::readWholeFile(*path, kMaxEmulatorFileSize);
     if (!bytes) return std::nullopt;
     return GuiFileContent{*path, std::move(*bytes)};
 }

@@ -105,7 +105,8 @@ void readSettingsText(std::string_view text, GameOptions& options) {
     for (const SettingsKey& entry : SettingsKeyTable) {
         if (entry.source == ValueSource::saveDirectory) continue;
         std::optional<size_t> valueStart = findValueStart(upper, entry.key);
-        if (valueStart) options.*entry.field = parseLowByte(std::string_view(upper).substr(*valueStart));
+        if (valueStart)
+            options.*entry.field = parseLowByte(std::string_view(upper).substr(*valueStart));
     }
 }
 

@@ -40,23 +40,42 @@ TEST(ComposeCommandLine, TextAndArgumentsFromTheEffectiveRecord) {
     settings.emulatorExe = "/emu/ZSNES.EXE";
     settings.romPath = "/roms";
     const std::vector<CommandCase> cases = {
-        {"the worked example, DOS build", EmulatorBuild::dos,
+        {"the worked example, DOS build",
+         EmulatorBuild::dos,
          [](GameOptions& o) {
              o.sound = 1, o.disableSpc700Speedhack = 1, o.player1Device = 1, o.gammaCorrection = 3;
          },
-         "", "", "/emu/ZSNES.EXE  -7 -1 1 -g 3 \"/roms/Game.smc\"",
+         "",
+         "",
+         "/emu/ZSNES.EXE  -7 -1 1 -g 3 \"/roms/Game.smc\"",
          {"-7", "-1", "1", "-g", "3", "/roms/Game.smc"}},
-        {"the worked example, Windows build: no switch", EmulatorBuild::windows,
+        {"the worked example, Windows build: no switch",
+         EmulatorBuild::windows,
          [](GameOptions& o) {
              o.sound = 1, o.disableSpc700Speedhack = 1, o.player1Device = 1, o.gammaCorrection = 3;
          },
-         "", "", "/emu/ZSNES.EXE  \"/roms/Game.smc\"", {"/roms/Game.smc"}},
-        {"nothing set", EmulatorBuild::dos, [](GameOptions&) {}, "", "",
-         "/emu/ZSNES.EXE  \"/roms/Game.smc\"", {"/roms/Game.smc"}},
-        {"sound off silences -7 and -dd only", EmulatorBuild::dos,
-         [](GameOptions& o) { o.disableSpc700Speedhack = 1, o.disableSoundDsp = 1, o.offByOneLineFix = 1; },
-         "", "", "/emu/ZSNES.EXE  -9 \"/roms/Game.smc\"", {"-9", "/roms/Game.smc"}},
-        {"every flag, in the fixed order", EmulatorBuild::dos,
+         "",
+         "",
+         "/emu/ZSNES.EXE  \"/roms/Game.smc\"",
+         {"/roms/Game.smc"}},
+        {"nothing set",
+         EmulatorBuild::dos,
+         [](GameOptions&) {},
+         "",
+         "",
+         "/emu/ZSNES.EXE  \"/roms/Game.smc\"",
+         {"/roms/Game.smc"}},
+        {"sound off silences -7 and -dd only",
+         EmulatorBuild::dos,
+         [](GameOptions& o) {
+             o.disableSpc700Speedhack = 1, o.disableSoundDsp = 1, o.offByOneLineFix = 1;
+         },
+         "",
+         "",
+         "/emu/ZSNES.EXE  -9 \"/roms/Game.smc\"",
+         {"-9", "/roms/Game.smc"}},
+        {"every flag, in the fixed order",
+         EmulatorBuild::dos,
          [](GameOptions& o) {
              o.disableColour0Mod = o.disableSpc700Speedhack = o.offByOneLineFix = 1;
              o.disableSoundDsp = o.mmxCopy = o.forceNtscTiming = o.forcePalTiming = 1;
@@ -64,23 +83,40 @@ TEST(ComposeCommandLine, TextAndArgumentsFromTheEffectiveRecord) {
              o.forceLoRom = o.disableMouse = o.uninterleaveRom = o.showAllExtensions = 1;
              o.player1Device = 0, o.player2Device = 6, o.gammaCorrection = 15;
          },
-         "", "",
+         "",
+         "",
          "/emu/ZSNES.EXE  -7 -dd -9 -om -t -u -d -sa -cb -h -l -j -i -0 -1 0 -2 6 -g 15 "
          "\"/roms/Game.smc\"",
-         {"-7", "-dd", "-9", "-om", "-t", "-u", "-d", "-sa", "-cb", "-h", "-l", "-j", "-i", "-0",
-          "-1", "0", "-2", "6", "-g", "15", "/roms/Game.smc"}},
-        {"\"Use Cfg\" and above send no device switch", EmulatorBuild::dos,
-         [](GameOptions& o) { o.player1Device = 8, o.player2Device = 255; }, "", "",
-         "/emu/ZSNES.EXE  \"/roms/Game.smc\"", {"/roms/Game.smc"}},
-        {"subfolder", EmulatorBuild::dos, [](GameOptions&) {}, "Sub", "",
-         "/emu/ZSNES.EXE  \"/roms/Sub/Game.smc\"", {"/roms/Sub/Game.smc"}},
-        {"additional switches, DOS build", EmulatorBuild::dos,
-         [](GameOptions& o) { o.forceHiRom = 1; }, "", "  -m \t-v 8  ",
+         {"-7", "-dd", "-9", "-om", "-t", "-u", "-d", "-sa", "-cb",           "-h", "-l", "-j",
+          "-i", "-0",  "-1", "0",   "-2", "6",  "-g", "15",  "/roms/Game.smc"}},
+        {"\"Use Cfg\" and above send no device switch",
+         EmulatorBuild::dos,
+         [](GameOptions& o) { o.player1Device = 8, o.player2Device = 255; },
+         "",
+         "",
+         "/emu/ZSNES.EXE  \"/roms/Game.smc\"",
+         {"/roms/Game.smc"}},
+        {"subfolder",
+         EmulatorBuild::dos,
+         [](GameOptions&) {},
+         "Sub",
+         "",
+         "/emu/ZSNES.EXE  \"/roms/Sub/Game.smc\"",
+         {"/roms/Sub/Game.smc"}},
+        {"additional switches, DOS build",
+         EmulatorBuild::dos,
+         [](GameOptions& o) { o.forceHiRom = 1; },
+         "",
+         "  -m \t-v 8  ",
          "/emu/ZSNES.EXE  -h -m -v 8 \"/roms/Game.smc\"",
          {"-h", "-m", "-v", "8", "/roms/Game.smc"}},
-        {"additional switches, Windows build", EmulatorBuild::windows,
-         [](GameOptions& o) { o.forceHiRom = 1; }, "", "-m",
-         "/emu/ZSNES.EXE  -m \"/roms/Game.smc\"", {"-m", "/roms/Game.smc"}},
+        {"additional switches, Windows build",
+         EmulatorBuild::windows,
+         [](GameOptions& o) { o.forceHiRom = 1; },
+         "",
+         "-m",
+         "/emu/ZSNES.EXE  -m \"/roms/Game.smc\"",
+         {"-m", "/roms/Game.smc"}},
     };
     for (const CommandCase& c : cases) {
         RomInfo game;
@@ -105,7 +141,8 @@ TEST(ComposeCommandLine, PathsWithBlanksAndQuotesStayWhole) {
     RomInfo game;
     game.fileName = "Say \"Hi\" (U).smc";
     game.subfolder = "Best of";
-    EmulatorCommandLine line = composeCommandLine(game, quietOptions(), EmulatorBuild::dos, settings);
+    EmulatorCommandLine line =
+        composeCommandLine(game, quietOptions(), EmulatorBuild::dos, settings);
     EXPECT_EQ(line.text, "/my emu/ZSNES.EXE  \"/my roms/Best of/Say \"Hi\" (U).smc\"");
     EXPECT_EQ(line.process.executable, "/my emu/ZSNES.EXE");
     EXPECT_EQ(line.process.arguments,

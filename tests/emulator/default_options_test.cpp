@@ -82,7 +82,8 @@ TEST_F(DefaultOptionsLifecycle, SaveFolderGoesIntoTheCurrentEmulatorsTextFileOnl
     refreshDefaultOptions(state, messages);
     const std::vector<uint8_t> gui = dir.read("win/zguicfgw.dat");
     writeSaveDirectoryToEmulator(state, messages);
-    EXPECT_EQ(asText(dir.read("win/zsnesw.cfg")), "; C\r\nVOLUME= 60\r\nSAVEDIRECTORY= /New Saves\r\n");
+    EXPECT_EQ(asText(dir.read("win/zsnesw.cfg")),
+              "; C\r\nVOLUME= 60\r\nSAVEDIRECTORY= /New Saves\r\n");
     EXPECT_EQ(dir.read("win/zguicfgw.dat"), gui);
     EXPECT_EQ(asText(dir.read("dos/zsnes.cfg")), "; c\r\nVIDEOMODE=4\r\n");
 }

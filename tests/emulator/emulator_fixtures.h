@@ -31,7 +31,8 @@ inline constexpr std::string_view kWindowsStub = "This program cannot be run in 
 inline std::vector<uint8_t> executableImage(std::string_view stubText, size_t size = 4096) {
     std::vector<uint8_t> image(size, 0);
     if (size > 1) image[0] = 'M', image[1] = 'Z';
-    for (size_t i = 0; i < stubText.size() && 78 + i < size; ++i) image[78 + i] = uint8_t(stubText[i]);
+    for (size_t i = 0; i < stubText.size() && 78 + i < size; ++i)
+        image[78 + i] = uint8_t(stubText[i]);
     return image;
 }
 

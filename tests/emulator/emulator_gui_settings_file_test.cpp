@@ -20,12 +20,12 @@ struct Entry {
 };
 
 const std::vector<Entry> kCommonEntries = {
-    {2037, 0x27}, {2038, 0x28}, {2240, 0x29}, {2251, 0x2A}, {2255, 0x2B}, {2256, 0x2C},
-    {2324, 0x2D}, {2215, 0x2E}, {2237, 0x2F}, {2242, 0x30}, {13142, 0x31}, {2328, 0x32},
-    {13048, 0x33}, {2241, 0x34}, {2253, 0x35}, {1993, 0x14}, {1994, 0x12}, {13133, 0x36},
-    {2331, 0x37}, {2238, 0x38}, {13182, 0x39}, {2323, 0x3A}, {2329, 0x3B}, {2330, 0x3D},
-    {2327, 0x3C}, {3, 0x3E}, {4, 0x3F}, {5, 0x40}, {6, 0x41}, {7, 0x42}, {2001, 0x43},
-    {12960, 0x44}, {13047, 0x45}, {13137, 0x46}, {293, 0x47}};
+    {2037, 0x27},  {2038, 0x28},  {2240, 0x29},  {2251, 0x2A},  {2255, 0x2B},  {2256, 0x2C},
+    {2324, 0x2D},  {2215, 0x2E},  {2237, 0x2F},  {2242, 0x30},  {13142, 0x31}, {2328, 0x32},
+    {13048, 0x33}, {2241, 0x34},  {2253, 0x35},  {1993, 0x14},  {1994, 0x12},  {13133, 0x36},
+    {2331, 0x37},  {2238, 0x38},  {13182, 0x39}, {2323, 0x3A},  {2329, 0x3B},  {2330, 0x3D},
+    {2327, 0x3C},  {3, 0x3E},     {4, 0x3F},     {5, 0x40},     {6, 0x41},     {7, 0x42},
+    {2001, 0x43},  {12960, 0x44}, {13047, 0x45}, {13137, 0x46}, {293, 0x47}};
 const std::vector<Entry> kWindowsOnlyEntries = {{13143, 0x49}, {13134, 0x48}, {13080, 0x4A},
                                                 {13081, 0x4B}, {13136, 0x4C}, {13141, 0x24},
                                                 {13135, 0x25}};
@@ -84,7 +84,8 @@ TEST(WriteEmulatorGuiSettings, WritesTheEntriesOfEachBuildAndNothingElse) {
         writeEmulatorGuiSettings(dir.path(), build, options);
 
         std::vector<uint8_t> expected(kFullLength, kFiller);
-        for (const Entry& e : kCommonEntries) expected[e.fileOffset] = optionBytes(options)[e.recordOffset];
+        for (const Entry& e : kCommonEntries)
+            expected[e.fileOffset] = optionBytes(options)[e.recordOffset];
         for (const Entry& e : kWindowsOnlyEntries)
             if (build == EmulatorBuild::windows)
                 expected[e.fileOffset] = optionBytes(options)[e.recordOffset];

@@ -106,15 +106,15 @@ std::string rewriteText(const std::string& text, const GameOptions& options,
 
 TEST(ReadEmulatorSettings, ReadsAHandEditedFile) {
     GameOptions o = readText(kUserFile);
-    EXPECT_EQ(o.frameskip, 0);       // the first line never counts
+    EXPECT_EQ(o.frameskip, 0);  // the first line never counts
     EXPECT_EQ(o.autoFrameskip, 1);
     EXPECT_EQ(o.executePercent, 100);
     EXPECT_EQ(o.videoMode, 2);
-    EXPECT_EQ(o.sound, 3);           // SOUND matches the SOUNDRATE line that comes first
+    EXPECT_EQ(o.sound, 3);  // SOUND matches the SOUNDRATE line that comes first
     EXPECT_EQ(o.sampleRate, 3);
     EXPECT_EQ(o.newGraphicsEngine, 1);
     EXPECT_EQ(o.skipEnter, 1);
-    EXPECT_EQ(o.volume, 44);         // 300, low 8 bits
+    EXPECT_EQ(o.volume, 44);  // 300, low 8 bits
     EXPECT_EQ(o.player1Device, 1);
     EXPECT_EQ(o.player2Device, 0);
     EXPECT_EQ(o.saveSlots, kUntouched);  // not a settings-file field
@@ -141,8 +141,7 @@ TEST(ReadEmulatorSettings, KeyAndValueRules) {
         {"negative", "\r\nVOLUME=-1\r\n", &GameOptions::volume, 255},
         {"blanks, sign, trailing text", "\r\nVOLUME =   +7 ; loud\r\n", &GameOptions::volume, 7},
         {"no digits", "\r\nVOLUME=loud\r\n", &GameOptions::volume, 0},
-        {"\"=\" on a later line", "\r\nFRAMESKIP\r\nEXECUTE=100\r\n", &GameOptions::frameskip,
-         100},
+        {"\"=\" on a later line", "\r\nFRAMESKIP\r\nEXECUTE=100\r\n", &GameOptions::frameskip, 100},
         {"no \"=\" after the key", "\r\nFRAMESKIP 3\r\n", &GameOptions::frameskip, kUntouched},
         {"bare line feeds", "; c\nFRAMESKIP=2\nVOLUME=9\n", &GameOptions::volume, 9},
         {"no final line end", "; c\r\nVOLUME=9", &GameOptions::volume, 9},
@@ -182,9 +181,9 @@ TEST(WriteEmulatorSettings, RewritesAHandEditedFile) {
         "FRAMESKIP = 5\r\n"
         "AUTOFRAMESKIP= 0\r\n"  // a fixed frameskip rules out the automatic one
         "; VOLUME = 12 ONLY IN A COMMENT\r\n"
-        "EXECUTE= 120\r\n"      // the rest of the line is dropped
+        "EXECUTE= 120\r\n"  // the rest of the line is dropped
         "VIDEOMODE= 4\r\n"
-        "SOUNDRATE= 6\r\n"      // SOUND wrote 1 here, then SOUNDRATE wrote over it
+        "SOUNDRATE= 6\r\n"  // SOUND wrote 1 here, then SOUNDRATE wrote over it
         "SOUND=1\r\n"
         "STEREO= 1\r\n"
         "REVERSESTEREO= 1\r\n"
