@@ -87,16 +87,8 @@ class ByteWriter {
 public:
     explicit ByteWriter(std::vector<uint8_t>& out) : out_(out) {}
     void u8(uint8_t v) { out_.push_back(v); }
-    void u16(uint16_t v) {
-        uint8_t b[2];
-        writeLe16(b, v);
-        out_.insert(out_.end(), b, b + 2);
-    }
-    void u32(uint32_t v) {
-        uint8_t b[4];
-        writeLe32(b, v);
-        out_.insert(out_.end(), b, b + 4);
-    }
+    void u16(uint16_t v) { writeLe16(grow(2), v); }
+    void u32(uint32_t v) { writeLe32(grow(4), v); }
     void i32(int32_t v) { u32(uint32_t(v)); }
     void f32(float f) {
         uint32_t bits;
@@ -104,13 +96,18 @@ public:
         u32(bits);
     }
     void bytes(const void* p, size_t n) {
-        const uint8_t* b = static_cast<const uint8_t*>(p);
-        out_.insert(out_.end(), b, b + n);
+        if (n) std::memcpy(grow(n), p, n);
     }
     void text(std::string_view s) { bytes(s.data(), s.size()); }
-    void zeros(size_t n) { out_.insert(out_.end(), n, 0); }
+    void zeros(size_t n) { out_.resize(out_.size() + n, 0); }
 
 private:
+    uint8_t* grow(size_t n) {
+        size_t at = out_.size();
+        out_.resize(at + n);
+        return out_.data() + at;
+    }
+
     std::vector<uint8_t>& out_;
 };
 

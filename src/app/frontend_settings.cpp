@@ -1,0 +1,119 @@
+#include "app/frontend_settings.h"
+
+#include <chrono>
+#include <thread>
+
+#include "app/user_interaction.h"
+#include "platform/byte_io.h"
+#include "platform/file_system.h"
+
+namespace qvr {
+
+namespace {
+
+// The eight texts in file order.
+std::string* textFields(FrontendSettings& s, size_t i) {
+    std::string* fields[] = {&s.romPath,        &s.extraSwitches,  &s.snapshotPath,
+                             &s.emulatorExe,    &s.saveDirectory,  &s.skinsDirectory,
+                             &s.skinFile,       &s.skinName};
+    return fields[i];
+}
+constexpr size_t kTextCount = 8;
+
+size_t textLimit(size_t i) { return i == kTextCount - 1 ? kMaxSkinNameLength : kMaxPathLength; }
+
+// A text as stored: a 32-bit length and the bytes. An over-long text keeps its first
+// `limit` characters; one that runs past the end of the file is lost with everything after it.
+std::string readText(ByteReader& in, size_t limit) {
+    uint32_t length = in.u32();
+    if (length > in.remaining()) {
+        in.skip(length);  // marks the reader as ended
+        return {};
+    }
+    std::string text = in.text(length);
+    if (text.size() > limit) text.resize(limit);
+    return text;
+}
+
+}  // namespace
+
+bool loadSettings(const std::string& path, SettingsFileContents& out) {
+    auto file = platform::readWholeFile(path, 1 << 20);
+    if (!file) return false;
+    out = SettingsFileContents{};
+    ByteReader in(file->data(), file->size());
+    FrontendSettings& s = out.settings;
+    s.selectedIndex = in.i32();
+    s.snapImageType = SnapImageType(in.u8());
+    s.controlPanelShown = in.u8();
+    s.flipState = in.u8();
+    s.slideshowDelay = in.u8();
+    s.nameDisplay = NameDisplay(in.u8());
+    s.scanAppendPrompt = in.u8();
+    s.showJapanese = in.u8();
+    s.showNonJapanese = in.u8();
+    for (size_t i = 0; i < kTextCount; ++i) *textFields(s, i) = readText(in, textLimit(i));
+    // Blocks cut short by the end of the file keep their zero fill beyond it.
+    size_t colours = std::min(in.remaining(), out.colourScheme.bytes.size());
+    in.bytes(out.colourScheme.bytes.data(), colours);
+    size_t options = std::min(in.remaining(), sizeof(GameOptions));
+    in.bytes(optionBytes(out.defaultOptions), options);
+    return true;
+}
+
+void applyFirstRunDefaults(const std::string& programFolder, SettingsFileContents& out) {
+    out = SettingsFileContents{};
+    FrontendSettings& s = out.settings;
+    s.romPath = platform::joinPath(programFolder, "GAMES");
+    s.snapshotPath = platform::joinPath(programFolder, "SNAP");
+    s.saveDirectory = platform::joinPath(programFolder, "SAVE");
+    s.skinsDirectory = platform::joinPath(programFolder, "SKINS");
+    s.skinFile = "DEFAULT.ZIP";
+    s.skinName = "Default";
+    s.snapImageType = SnapImageType::png;
+    s.slideshowDelay = 4;
+    s.controlPanelShown = 1;
+    s.flipState = 1;
+    s.nameDisplay = NameDisplay::zipName;
+    s.showJapanese = 1;
+    s.showNonJapanese = 1;
+}
+
+std::vector<uint8_t> encodeSettings(const SettingsFileContents& contents) {
+    FrontendSettings s = contents.settings;
+    std::vector<uint8_t> bytes;
+    ByteWriter out(bytes);
+    out.u32(uint32_t(std::max(s.selectedIndex, 0)));
+    out.u8(uint8_t(s.snapImageType));
+    out.u8(s.controlPanelShown);
+    out.u8(s.flipState);
+    out.u8(s.slideshowDelay);
+    out.u8(uint8_t(s.nameDisplay));
+    out.u8(s.scanAppendPrompt);
+    out.u8(s.showJapanese);
+    out.u8(s.showNonJapanese);
+    for (size_t i = 0; i < kTextCount; ++i) {
+        std::string text = *textFields(s, i);
+        // The reader keeps at most this much, so the file never holds more.
+        if (text.size() > textLimit(i)) text.resize(textLimit(i));
+        out.u32(uint32_t(text.size()));
+        out.text(text);
+    }
+    out.bytes(contents.colourScheme.bytes.data(), contents.colourScheme.bytes.size());
+    out.bytes(optionBytes(contents.defaultOptions), sizeof(GameOptions));
+    return bytes;
+}
+
+bool writeSettings(const std::string& path, SettingsFileContents& contents, int selectedIndex,
+                   MessageSink& messages) {
+    contents.settings.selectedIndex = std::max(selectedIndex, 0);
+    const std::vector<uint8_t> bytes = encodeSettings(contents);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (platform::writeFileAtomically(path, bytes.data(), bytes.size())) return true;
+    }
+    messages.showMessage("Error - Could not write FE Cfg file!", "FE Cfg Error!");
+    return false;
+}
+
+}  // namespace qvr

@@ -1,0 +1,7 @@
+#include "app/game_library.h"
+
+namespace qvr {
+
+void clearLibrary(GameLibrary& library) { library = GameLibrary{}; }
+
+}  // namespace qvr

@@ -1,0 +1,401 @@
+#include "platform/file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <memory>
+#include <random>
+
+#include "platform/mount_table.h"
+
+namespace qvr::platform {
+
+namespace {
+
+char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool equalsIgnoreCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
+    return true;
+}
+
+// '*' and '?' only: names of ROM images carry brackets ("[!]") that fnmatch would read as sets.
+bool matchWildcards(const char* p, const char* pEnd, const char* n, const char* nEnd) {
+    const char* starP = nullptr;
+    const char* starN = nullptr;
+    while (n != nEnd) {
+        if (p != pEnd && *p == '*') {
+            starP = ++p;
+            starN = n;
+        } else if (p != pEnd && (*p == '?' || asciiLower(*p) == asciiLower(*n))) {
+            ++p;
+            ++n;
+        } else if (starP) {
+            p = starP;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p != pEnd && *p == '*') ++p;
+    return p == pEnd;
+}
+
+std::string listingFolder(const std::string& folder) { return folder.empty() ? "." : folder; }
+
+struct DirCloser {
+    void operator()(DIR* d) const { closedir(d); }
+};
+
+// Lists a folder, calling `visit` with each entry (never "." or "..") until it returns false.
+// Entries whose link cannot be followed (dangling or looping) and links to folders are left
+// out, so no caller ever walks into a link loop.
+template <typename Visit>
+void listFolder(const std::string& folder, Visit visit) {
+    std::unique_ptr<DIR, DirCloser> dir(opendir(listingFolder(folder).c_str()));
+    if (!dir) return;
+    while (dirent* d = readdir(dir.get())) {
+        const std::string name = d->d_name;
+        if (name == "." || name == "..") continue;
+        const std::string path = joinPath(listingFolder(folder), name);
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0) continue;
+        if (S_ISLNK(st.st_mode) && (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))) continue;
+        DirEntry entry{name, S_ISDIR(st.st_mode), uint64_t(st.st_size), st.st_mtime};
+        if (entry.isFolder) entry.size = 0;
+        if (!visit(entry)) return;
+    }
+}
+
+std::optional<struct stat> statOf(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return std::nullopt;
+    return st;
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    bool close() {
+        int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, const uint8_t* p, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// A file written under a temporary name beside its target and put in place only by commit(),
+// so the target is either the old file or the whole new one. Removed unless committed.
+class TempFile {
+public:
+    explicit TempFile(const std::string& target) : target_(target) {
+        std::random_device seed;
+        std::mt19937 random(seed());
+        static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+            std::string name = ".qvr-";
+            for (int i = 0; i < 8; ++i) name += digits[random() % 36];
+            path_ = joinPath(folderOf(target), name + ".tmp");
+            fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ < 0 && errno != EEXIST) break;
+        }
+        created_ = fd_ >= 0;
+    }
+    ~TempFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (created_ && !committed_) unlink(path_.c_str());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+
+    // Flushes the data to the disk and puts the file in place of the target; with `replace`
+    // false it fails when the target exists.
+    bool commit(bool replace) {
+        if (fsync(fd_) != 0) return false;
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) return false;
+        const int rc = replace ? rename(path_.c_str(), target_.c_str())
+                               : renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target_.c_str(),
+                                           RENAME_NOREPLACE);
+        if (rc == 0) committed_ = true;
+        return committed_;
+    }
+
+private:
+    std::string target_;
+    std::string path_;
+    int fd_ = -1;
+    bool created_ = false;
+    bool committed_ = false;
+};
+
+// Link and unlink, for file systems without RENAME_NOREPLACE: link() refuses an existing target.
+bool moveByLink(const std::string& from, const std::string& to) {
+    if (link(from.c_str(), to.c_str()) != 0) return false;
+    if (unlink(from.c_str()) == 0) return true;
+    unlink(to.c_str());
+    return false;
+}
+
+// A move between file systems is a copy and a delete, as on the original system.
+bool moveByCopy(const std::string& from, const std::string& to) {
+    if (!copyFile(from, to, false)) return false;
+    if (unlink(from.c_str()) == 0) return true;
+    unlink(to.c_str());
+    return false;
+}
+
+// The canonical form of the nearest existing folder on the way up from `path`.
+std::string canonicalExisting(const std::string& path) {
+    std::string current = path;
+    for (;;) {
+        char resolved[PATH_MAX];
+        if (realpath(current.empty() ? "." : current.c_str(), resolved)) return resolved;
+        if (current.empty() || current == "/") return "/";
+        current = folderOf(current);
+    }
+}
+
+}  // namespace
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    if (folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+std::string baseName(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return "";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool wildcardMatch(const std::string& pattern, const std::string& name) {
+    const char* p = pattern.data();
+    const char* n = name.data();
+    if (matchWildcards(p, p + pattern.size(), n, n + name.size())) return true;
+    // "NAME.*" also finds "NAME": the ".*" stands for an extension that may be missing.
+    const bool dotStarEnd = pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0;
+    return dotStarEnd && matchWildcards(p, p + pattern.size() - 2, n, n + name.size());
+}
+
+std::vector<DirEntry> findFiles(const std::string& folder, const std::string& pattern) {
+    std::vector<DirEntry> found;
+    listFolder(folder, [&](const DirEntry& entry) {
+        if (wildcardMatch(pattern, entry.name)) found.push_back(entry);
+        return true;
+    });
+    return found;
+}
+
+std::optional<std::string> resolveName(const std::string& folder, const std::string& name) {
+    std::optional<std::string> found;
+    listFolder(folder, [&](const DirEntry& entry) {
+        if (equalsIgnoreCase(entry.name, name)) found = joinPath(folder, entry.name);
+        return !found;
+    });
+    return found;
+}
+
+std::optional<std::string> resolvePath(const std::string& path) {
+    return resolveName(folderOf(path), baseName(path));
+}
+
+bool fileExists(const std::string& path) {
+    auto st = statOf(path);
+    return st && S_ISREG(st->st_mode);
+}
+
+bool folderExists(const std::string& path) {
+    auto st = statOf(path);
+    return st && S_ISDIR(st->st_mode);
+}
+
+std::optional<uint64_t> fileSize(const std::string& path) {
+    auto st = statOf(path);
+    if (!st || !S_ISREG(st->st_mode)) return std::nullopt;
+    return uint64_t(st->st_size);
+}
+
+std::optional<std::time_t> fileModified(const std::string& path) {
+    auto st = statOf(path);
+    if (!st) return std::nullopt;
+    return st->st_mtime;
+}
+
+bool setNormalAttributes(const std::string& path) {
+    auto st = statOf(path);
+    if (!st) return false;
+    if (st->st_mode & S_IWUSR) return true;
+    return chmod(path.c_str(), (st->st_mode & 07777) | S_IWUSR) == 0;
+}
+
+bool isReadOnly(const std::string& path) {
+    auto st = statOf(path);
+    return st && !(st->st_mode & S_IWUSR);
+}
+
+bool setReadOnly(const std::string& path) {
+    auto st = statOf(path);
+    if (!st) return false;
+    return chmod(path.c_str(), st->st_mode & 07777 & ~(S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool moveFile(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EINVAL || errno == ENOSYS) return moveByLink(from, to);
+    if (errno == EXDEV) return moveByCopy(from, to);
+    return false;
+}
+
+bool copyFile(const std::string& from, const std::string& to, bool overwrite) {
+    FileDescriptor source(open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    if (source.get() < 0 || fstat(source.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    TempFile copy(to);
+    if (!copy.isOpen()) return false;
+    uint8_t buffer[1 << 16];
+    for (;;) {
+        ssize_t n = read(source.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        if (!writeAll(copy.fd(), buffer, size_t(n))) return false;
+    }
+    if (fchmod(copy.fd(), st.st_mode & 07777) != 0) return false;
+    return copy.commit(overwrite);
+}
+
+bool deleteFile(const std::string& path) { return unlink(path.c_str()) == 0; }
+
+bool createFolder(const std::string& path) {
+    if (mkdir(path.c_str(), 0777) == 0) return true;
+    return errno == EEXIST && folderExists(path);
+}
+
+bool removeFolder(const std::string& path) { return rmdir(path.c_str()) == 0; }
+
+std::string currentFolder() {
+    std::vector<char> buffer(PATH_MAX);
+    while (!getcwd(buffer.data(), buffer.size())) {
+        if (errno != ERANGE) return "";
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+bool setCurrentFolder(const std::string& path) { return chdir(path.c_str()) == 0; }
+
+uint32_t toDosDateTime(std::time_t t) {
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return 0;
+    // FAT dates run from 1980 to 2107; earlier and later times take the nearest end.
+    if (local.tm_year < 80) return (1u << 5 | 1u) << 16;
+    if (local.tm_year > 207) return uint32_t(127u << 9 | 12u << 5 | 31u) << 16 | (23u << 11 | 59u << 5 | 29u);
+    const uint32_t date = uint32_t(local.tm_year - 80) << 9 | uint32_t(local.tm_mon + 1) << 5 |
+                          uint32_t(local.tm_mday);
+    const uint32_t time = uint32_t(local.tm_hour) << 11 | uint32_t(local.tm_min) << 5 |
+                          uint32_t(local.tm_sec / 2);
+    return date << 16 | time;
+}
+
+std::time_t fromDosDateTime(uint32_t dosDateTime) {
+    const uint32_t date = dosDateTime >> 16;
+    const uint32_t time = dosDateTime & 0xFFFF;
+    std::tm local{};
+    local.tm_year = int(date >> 9) + 80;
+    local.tm_mon = int((date >> 5) & 15) - 1;
+    local.tm_mday = int(date & 31);
+    local.tm_hour = int(time >> 11);
+    local.tm_min = int((time >> 5) & 63);
+    local.tm_sec = int(time & 31) * 2;
+    local.tm_isdst = -1;
+    return mktime(&local);
+}
+
+bool setFileModified(const std::string& path, std::time_t t) {
+    const timespec times[2] = {{t, 0}, {t, 0}};
+    return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+bool isCdRomDrive(const std::string& path) {
+    const std::string canonical = canonicalExisting(path);
+    struct statvfs vfs {};
+    if (statvfs(canonical.c_str(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY)) return true;
+    auto mounts = readWholeFile("/proc/self/mounts", uint64_t(1) << 24);
+    if (!mounts) return false;
+    auto mount = findMount(std::string(mounts->begin(), mounts->end()), canonical);
+    return mount && (mount->fsType == "iso9660" || mount->fsType == "udf" || mount->readOnly);
+}
+
+bool writeFileAtomically(const std::string& path, const void* data, size_t size) {
+    if (statOf(path)) setNormalAttributes(path);
+    TempFile file(path);
+    if (!file.isOpen()) return false;
+    if (!writeAll(file.fd(), static_cast<const uint8_t*>(data), size)) return false;
+    return file.commit(true);
+}
+
+std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path, uint64_t maxSize) {
+    // Non-blocking open: a named pipe must not hang the caller; only regular files are read.
+    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    if (file.get() < 0 || fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (uint64_t(st.st_size) > maxSize) return std::nullopt;
+    std::vector<uint8_t> data(size_t(st.st_size) + 1);
+    size_t used = 0;
+    for (;;) {
+        if (used == data.size()) {
+            if (used > maxSize) return std::nullopt;
+            data.resize(size_t(std::min<uint64_t>(uint64_t(used) * 2, maxSize + 1)));
+        }
+        ssize_t n = read(file.get(), data.data() + used, data.size() - used);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        used += size_t(n);
+    }
+    if (used > maxSize) return std::nullopt;
+    data.resize(used);
+    return data;
+}
+
+}  // namespace qvr::platform

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include "app/frontend_settings.h"
+#include "app/user_interaction.h"
+#include "platform/byte_io.h"
+#include "platform/file_system.h"
+#include "support/test_folder.h"
+
+namespace qvr {
+namespace {
+
+class RecordingMessages : public MessageSink {
+public:
+    void showMessage(const std::string& text, const std::string& caption) override {
+        shown.push_back(caption + ": " + text);
+    }
+    bool askYesNo(const std::string&, const std::string&) override { return false; }
+    std::vector<std::string> shown;
+};
+
+SettingsFileContents sampleContents() {
+    SettingsFileContents c;
+    applyFirstRunDefaults("/home/user/qvr", c);
+    c.settings.extraSwitches = "-v 4";
+    c.settings.emulatorExe = "/opt/zsnes/ZSNESW.EXE";
+    c.settings.slideshowDelay = 7;
+    c.colourScheme.bytes[0] = 0x11;
+    c.colourScheme.bytes[53] = 0x99;
+    c.defaultOptions.volume = 75;
+    c.defaultOptions.showAllExtensions = 1;
+    return c;
+}
+
+TEST(SettingsFile, EmptyRecordIs177Bytes) {
+    EXPECT_EQ(encodeSettings(SettingsFileContents{}).size(), 177u);
+}
+
+TEST(SettingsFile, FirstRunDefaults) {
+    SettingsFileContents c;
+    applyFirstRunDefaults("/home/user/qvr", c);
+    const FrontendSettings& s = c.settings;
+    EXPECT_EQ(s.romPath, "/home/user/qvr/GAMES");
+    EXPECT_EQ(s.snapshotPath, "/home/user/qvr/SNAP");
+    EXPECT_EQ(s.saveDirectory, "/home/user/qvr/SAVE");
+    EXPECT_EQ(s.skinsDirectory, "/home/user/qvr/SKINS");
+    EXPECT_EQ(s.skinFile, "DEFAULT.ZIP");
+    EXPECT_EQ(s.skinName, "Default");
+    EXPECT_EQ(s.snapImageType, SnapImageType::png);
+    EXPECT_EQ(s.slideshowDelay, 4);
+    EXPECT_EQ(s.controlPanelShown, 1);
+    EXPECT_EQ(s.flipState, 1);
+    EXPECT_EQ(s.nameDisplay, NameDisplay::zipName);
+    EXPECT_EQ(s.showJapanese, 1);
+    EXPECT_EQ(s.showNonJapanese, 1);
+    EXPECT_EQ(s.selectedIndex, 0);
+    EXPECT_EQ(s.scanAppendPrompt, 0);
+    EXPECT_TRUE(s.extraSwitches.empty());
+    EXPECT_TRUE(s.emulatorExe.empty());
+    EXPECT_EQ(c.colourScheme, ColourScheme{});
+    EXPECT_TRUE(sameOptions(c.defaultOptions, GameOptions{}));
+}
+
+TEST(SettingsFile, ByteLayout) {
+    SettingsFileContents c;
+    c.settings.selectedIndex = 0x01020304;
+    c.settings.snapImageType = SnapImageType::jpg;
+    c.settings.controlPanelShown = 0;
+    c.settings.flipState = 2;
+    c.settings.slideshowDelay = 30;
+    c.settings.nameDisplay = NameDisplay::internalName;
+    c.settings.scanAppendPrompt = 1;
+    c.settings.showJapanese = 1;
+    c.settings.showNonJapanese = 0;
+    c.settings.romPath = "ab";
+    c.settings.skinName = "xyz";
+    c.colourScheme.bytes[0] = 0xC0;
+    c.defaultOptions.disableColour0Mod = 1;
+    c.defaultOptions.showAllExtensions = 0xEE;
+    auto b = encodeSettings(c);
+    ASSERT_EQ(b.size(), 177u + 2 + 3);
+    EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + 12),
+              (std::vector<uint8_t>{4, 3, 2, 1, 3, 0, 2, 30, 1, 1, 1, 0}));
+    // romPath first, then six empty texts, then skinName.
+    EXPECT_EQ(std::vector<uint8_t>(b.begin() + 12, b.begin() + 18),
+              (std::vector<uint8_t>{2, 0, 0, 0, 'a', 'b'}));
+    size_t skin = 18 + 6 * 4;
+    EXPECT_EQ(std::vector<uint8_t>(b.begin() + skin, b.begin() + skin + 7),
+              (std::vector<uint8_t>{3, 0, 0, 0, 'x', 'y', 'z'}));
+    EXPECT_EQ(b[44 + 5], 0xC0);       // colour scheme at 44 + N1..N8
+    EXPECT_EQ(b[98 + 5], 1);          // defaultOptions at 98 + N1..N8
+    EXPECT_EQ(b[98 + 5 + 78], 0xEE);  // its last byte ends the file
+}
+
+TEST(SettingsFile, NegativeSelectionIsWrittenAsZero) {
+    test::TestFolder dir;
+    SettingsFileContents c = sampleContents();
+    RecordingMessages messages;
+    ASSERT_TRUE(writeSettings(dir.file("qvr.cfg"), c, -1, messages));
+    EXPECT_EQ(c.settings.selectedIndex, 0);
+    auto b = dir.read("qvr.cfg");
+    EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + 4), (std::vector<uint8_t>{0, 0, 0, 0}));
+}
+
+TEST(SettingsFile, RoundTripKeepsEverythingIncludingA50CharacterSkinName) {
+    test::TestFolder dir;
+    SettingsFileContents c = sampleContents();
+    c.settings.skinName = std::string(50, 'S');
+    c.settings.flipState = 2;
+    c.settings.controlPanelShown = 0;
+    RecordingMessages messages;
+    ASSERT_TRUE(writeSettings(dir.file("qvr.cfg"), c, 42, messages));
+    auto b = dir.read("qvr.cfg");
+    EXPECT_EQ(b[5], 0);
+    EXPECT_EQ(b[6], 2);
+    SettingsFileContents back;
+    ASSERT_TRUE(loadSettings(dir.file("qvr.cfg"), back));
+    EXPECT_EQ(back.settings, c.settings);
+    EXPECT_EQ(back.settings.selectedIndex, 42);
+    EXPECT_EQ(back.colourScheme, c.colourScheme);
+    EXPECT_TRUE(sameOptions(back.defaultOptions, c.defaultOptions));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST(SettingsFile, ReadOnlyFileIsReplaced) {
+    test::TestFolder dir;
+    dir.write("qvr.cfg", "old");
+    ASSERT_TRUE(platform::setReadOnly(dir.file("qvr.cfg")));
+    SettingsFileContents c = sampleContents();
+    RecordingMessages messages;
+    EXPECT_TRUE(writeSettings(dir.file("qvr.cfg"), c, 0, messages));
+    EXPECT_EQ(dir.read("qvr.cfg"), encodeSettings(c));
+}
+
+TEST(SettingsFile, UnwritableFileGivesTheMessageAndKeepsTheRecord) {
+    test::TestFolder dir;
+    // A folder in the file's place cannot be replaced, whoever runs the test.
+    dir.write("qvr.cfg/blocker", "x");
+    SettingsFileContents c = sampleContents();
+    const FrontendSettings before = c.settings;
+    RecordingMessages messages;
+    EXPECT_FALSE(writeSettings(dir.file("qvr.cfg"), c, 0, messages));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0], "FE Cfg Error!: Error - Could not write FE Cfg file!");
+    EXPECT_EQ(c.settings, before);
+}
+
+TEST(SettingsFile, MissingFileIsNotLoaded) {
+    test::TestFolder dir;
+    SettingsFileContents c;
+    EXPECT_FALSE(loadSettings(dir.file("qvr.cfg"), c));
+}
+
+// A file that ends early keeps what it holds and leaves every later field zero.
+TEST(SettingsFile, ShortFilesLeaveLaterFieldsZero) {
+    const auto full = encodeSettings(sampleContents());
+    struct Case {
+        size_t length;
+        bool hasRomPath, hasSkinName, hasColours;
+    };
+    const Case cases[] = {
+        {0, false, false, false},
+        {7, false, false, false},
+        {12, false, false, false},
+        {14, false, false, false},
+        {full.size() - 79 - 54, true, true, false},
+        {full.size() - 79, true, true, true},
+        {full.size() - 1, true, true, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.length);
+        test::TestFolder dir;
+        dir.write("qvr.cfg", std::vector<uint8_t>(full.begin(), full.begin() + k.length));
+        SettingsFileContents c;
+        ASSERT_TRUE(loadSettings(dir.file("qvr.cfg"), c));
+        EXPECT_EQ(!c.settings.romPath.empty(), k.hasRomPath);
+        EXPECT_EQ(!c.settings.skinName.empty(), k.hasSkinName);
+        EXPECT_EQ(c.colourScheme.bytes[0] == 0x11, k.hasColours);
+        EXPECT_EQ(c.defaultOptions.showAllExtensions, 0);
+        EXPECT_EQ(c.settings.flipState, k.length >= 7 ? 1 : 0);
+    }
+}
+
+// Stored lengths beyond a field's limit never overrun it: the field keeps its first characters
+// and the rest of the file is read in its place; a length beyond the file ends the reading.
+TEST(SettingsFile, OversizedTextLengths) {
+    SettingsFileContents c = sampleContents();
+    std::vector<uint8_t> b;
+    ByteWriter out(b);
+    auto enc = encodeSettings(c);
+    out.bytes(enc.data(), 12);
+    out.u32(300);
+    out.text(std::string(300, 'r'));
+    for (int i = 0; i < 6; ++i) out.u32(0);
+    out.u32(80);
+    out.text(std::string(80, 'k'));
+    out.bytes(c.colourScheme.bytes.data(), 54);
+    out.bytes(optionBytes(c.defaultOptions), 79);
+    test::TestFolder dir;
+    dir.write("qvr.cfg", b);
+    SettingsFileContents back;
+    ASSERT_TRUE(loadSettings(dir.file("qvr.cfg"), back));
+    EXPECT_EQ(back.settings.romPath, std::string(260, 'r'));
+    EXPECT_EQ(back.settings.skinName, std::string(50, 'k'));
+    EXPECT_EQ(back.colourScheme, c.colourScheme);
+    EXPECT_EQ(back.defaultOptions.volume, 75);
+
+    // A length that runs past the end of the file.
+    std::vector<uint8_t> lying(enc.begin(), enc.begin() + 12);
+    ByteWriter(lying).u32(0xFFFFFFF0u);
+    lying.insert(lying.end(), 40, 'z');
+    dir.write("qvr.cfg", lying);
+    ASSERT_TRUE(loadSettings(dir.file("qvr.cfg"), back));
+    EXPECT_TRUE(back.settings.romPath.empty());
+    EXPECT_TRUE(back.settings.saveDirectory.empty());
+    EXPECT_EQ(back.settings.flipState, 1);
+}
+
+}  // namespace
+}  // namespace qvr
