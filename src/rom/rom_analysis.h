@@ -17,4 +17,14 @@ inline constexpr size_t kRomBufferSize = 7340032;
 // changed transiently but is restored before returning.
 void analyseRomImage(uint8_t* buffer, RomInfo& info);
 
+// True when the image (its first byte after any copier header) is a Satellaview (BS) image.
+// Reads image offsets 0x7FB0 to 0x7FDF.
+bool isSatellaviewImage(const uint8_t* image);
+
+// Sets info.computedChecksum from the image (its first byte after any copier header), using
+// info's imageSize, hasCopierHeader, sizeMegabits, header.romType and header.checksum. Reads
+// only the image's own bytes; a Satellaview image's header area counts as zero. An image with
+// no bytes after its copier header sums to 0.
+void computeImageChecksum(const uint8_t* image, RomInfo& info, bool satellaview);
+
 }  // namespace qvr

@@ -1,0 +1,68 @@
+// The 16-bit checksum of an image, as the cartridge header states it: every byte added up,
+// with the part beyond the largest power of two counted as often as it repeats to fill the
+// next power of two (the cartridge mirrors it in the address space).
+#include <algorithm>
+#include <bit>
+
+#include "rom/rom_analysis.h"
+
+namespace qvr {
+namespace {
+
+constexpr size_t kMegabitBytes = 131072;
+constexpr size_t kCopierHeaderBytes = 512;
+// A Satellaview image's header area, left out of its checksum.
+constexpr size_t kSatellaviewAreaBegin = 0x7FB0;
+constexpr size_t kSatellaviewAreaEnd = 0x7FE0;
+
+// Sum modulo 2^32, which keeps the sum modulo 2^16 exact. Written as a plain loop so that
+// the compiler vectorises it.
+uint32_t byteSum(const uint8_t* bytes, size_t count) {
+    uint32_t sum = 0;
+    for (size_t i = 0; i < count; ++i) sum += bytes[i];
+    return sum;
+}
+
+// Sum of image bytes [from, to), with the Satellaview header area read as zero when asked.
+uint32_t rangeSum(const uint8_t* image, size_t from, size_t to, bool satellaview) {
+    if (!satellaview) return byteSum(image + from, to - from);
+    const size_t holeFrom = std::clamp(kSatellaviewAreaBegin, from, to);
+    const size_t holeTo = std::clamp(kSatellaviewAreaEnd, from, to);
+    return byteSum(image + from, holeFrom - from) + byteSum(image + holeTo, to - holeTo);
+}
+
+// A Satellaview cartridge states a checksum that is off by one of these amounts.
+uint16_t correctSatellaviewSum(uint16_t sum, uint16_t stated) {
+    if (int(sum) - int(stated) == 482) sum = uint16_t(sum - 482);
+    if (int(sum) - int(stated) == 1196) sum = uint16_t(sum - 1196);
+    return sum;
+}
+
+}  // namespace
+
+void computeImageChecksum(const uint8_t* image, RomInfo& info, bool satellaview) {
+    const size_t copierHeader = info.hasCopierHeader ? kCopierHeaderBytes : 0;
+    const size_t n = info.imageSize > copierHeader ? info.imageSize - copierHeader : 0;
+    const uint32_t a = info.sizeMegabits;
+    const uint32_t b = std::bit_ceil(std::max<uint32_t>(a, 1));
+    uint32_t sum;
+    if (b <= a) {
+        sum = rangeSum(image, 0, n, satellaview);
+    } else {
+        // The first power-of-two part counts once; the rest fills up the next power of two.
+        const size_t c = std::min<size_t>(b / 2 * kMegabitBytes, n);
+        const size_t rest = n - c;
+        const uint32_t restSum = rangeSum(image, c, n, satellaview);
+        uint32_t times = 1;
+        if (rest > 0 && info.header.romType != 0xF5 && info.header.romType != 0xF9) {
+            const size_t missing = (b - a) * kMegabitBytes;
+            times = uint32_t((missing + rest - 1) / rest) + 1;
+        }
+        sum = rangeSum(image, 0, c, satellaview) + restSum * times;
+    }
+    info.computedChecksum = uint16_t(sum);
+    if (satellaview)
+        info.computedChecksum = correctSatellaviewSum(info.computedChecksum, info.header.checksum);
+}
+
+}  // namespace qvr
