@@ -1,10 +1,10 @@
 #include "archive/zip_archive.h"
 
-#include <algorithm>
-
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <zlib.h>
+
+#include <algorithm>
 
 #include "platform/file_system.h"
 
@@ -13,6 +13,31 @@ namespace qvr {
 namespace {
 unzFile unz(void* h) { return static_cast<unzFile>(h); }
 zipFile zf(void* h) { return static_cast<zipFile>(h); }
+
+// Reads the open entry into `out`. The declared size only sizes the first allocation; the data
+// decides the end, and more than `maxSize` bytes is kEntryTooLarge.
+int readOpenEntry(unzFile file, std::vector<uint8_t>& out, uint64_t declaredSize,
+                  uint64_t maxSize) {
+    out.resize(size_t(declaredSize) + 1);
+    size_t used = 0;
+    for (;;) {
+        if (used == out.size()) {
+            if (out.size() > maxSize) return kEntryTooLarge;
+            out.resize(std::min<uint64_t>(out.size() * 2, maxSize + 1));
+        }
+        const unsigned chunk = unsigned(std::min<size_t>(out.size() - used, 1u << 30));
+        const int n = unzReadCurrentFile(file, out.data() + used, chunk);
+        if (n < 0) return n;
+        if (n == 0) break;
+        used += size_t(n);
+    }
+    out.resize(used);
+    if (used > maxSize) return kEntryTooLarge;
+    // minizip checks the CRC only once the declared size has been read: data that ends short
+    // (a truncated entry, or one that declares more than it holds) would pass unverified.
+    if (used != declaredSize) return UNZ_BADZIPFILE;
+    return UNZ_OK;
+}
 }  // namespace
 
 UnzipArchive::UnzipArchive(const std::string& path) { handle_ = unzOpen64(path.c_str()); }
@@ -33,10 +58,11 @@ int UnzipArchive::goToNext() { return handle_ ? unzGoToNextFile(unz(handle_)) : 
 std::optional<ZipEntryInfo> UnzipArchive::currentInfo() {
     if (!handle_) return std::nullopt;
     unz_file_info64 info{};
+    // minizip fills a buffer that is too short without a terminator: the last byte stays zero.
     char name[256] = {};
-    if (unzGetCurrentFileInfo64(unz(handle_), &info, name, sizeof name, nullptr, 0, nullptr, 0) !=
-        UNZ_OK)
-        return std::nullopt;
+    const int rc =
+        unzGetCurrentFileInfo64(unz(handle_), &info, name, sizeof name - 1, nullptr, 0, nullptr, 0);
+    if (rc != UNZ_OK) return std::nullopt;
     ZipEntryInfo e;
     e.name = name;
     e.uncompressedSize = info.uncompressed_size;
@@ -54,35 +80,10 @@ int UnzipArchive::readCurrent(std::vector<uint8_t>& out, uint64_t maxSize) {
     if (info->uncompressedSize > maxSize) return kEntryTooLarge;
     int rc = unzOpenCurrentFile(unz(handle_));
     if (rc != UNZ_OK) return rc;
-    // The declared size only sizes the first allocation; the data decides the end.
-    out.resize(size_t(info->uncompressedSize) + 1);
-    size_t used = 0;
-    for (;;) {
-        if (used == out.size()) {
-            if (out.size() > maxSize) {
-                unzCloseCurrentFile(unz(handle_));
-                out.clear();
-                return kEntryTooLarge;
-            }
-            out.resize(std::min<uint64_t>(out.size() * 2, maxSize + 1));
-        }
-        unsigned chunk = unsigned(std::min<size_t>(out.size() - used, 1u << 30));
-        int n = unzReadCurrentFile(unz(handle_), out.data() + used, chunk);
-        if (n < 0) {
-            unzCloseCurrentFile(unz(handle_));
-            out.clear();
-            return n;
-        }
-        if (n == 0) break;
-        used += size_t(n);
-    }
-    out.resize(used);
-    if (used > maxSize) {
-        unzCloseCurrentFile(unz(handle_));
-        out.clear();
-        return kEntryTooLarge;
-    }
-    rc = unzCloseCurrentFile(unz(handle_));
+    rc = readOpenEntry(unz(handle_), out, info->uncompressedSize, maxSize);
+    // Closing is where minizip reports a CRC mismatch.
+    const int closeRc = unzCloseCurrentFile(unz(handle_));
+    if (rc == UNZ_OK) rc = closeRc;
     if (rc != UNZ_OK) out.clear();
     return rc;
 }

@@ -56,23 +56,23 @@ struct DirCloser {
     void operator()(DIR* d) const { closedir(d); }
 };
 
-// Lists a folder, calling `visit` with each entry (never "." or "..") until it returns false.
-// Entries whose link cannot be followed (dangling or looping) and links to folders are left
-// out, so no caller ever walks into a link loop.
-template <typename Visit>
-void listFolder(const std::string& folder, Visit visit) {
+// Lists a folder, calling `visit` with each entry whose name is `wanted` (never "." or "..")
+// until it returns false. Entries whose link cannot be followed (dangling or looping) and links
+// to folders are left out, so no caller ever walks into a link loop.
+template <typename Wanted, typename Visit>
+void listFolder(const std::string& folder, Wanted wanted, Visit visit) {
     std::unique_ptr<DIR, DirCloser> dir(opendir(listingFolder(folder).c_str()));
     if (!dir) return;
     while (dirent* d = readdir(dir.get())) {
         const std::string name = d->d_name;
-        if (name == "." || name == "..") continue;
+        if (name == "." || name == ".." || !wanted(name)) continue;
         const std::string path = joinPath(listingFolder(folder), name);
         struct stat st {};
         if (lstat(path.c_str(), &st) != 0) continue;
         if (S_ISLNK(st.st_mode) && (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))) continue;
-        DirEntry entry{name, S_ISDIR(st.st_mode), uint64_t(st.st_size), st.st_mtime};
-        if (entry.isFolder) entry.size = 0;
-        if (!visit(entry)) return;
+        const bool isFolder = S_ISDIR(st.st_mode);
+        if (!visit(DirEntry{name, isFolder, isFolder ? 0 : uint64_t(st.st_size), st.st_mtime}))
+            return;
     }
 }
 
@@ -91,11 +91,6 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return fd_; }
-    bool close() {
-        int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
 
 private:
     int fd_;
@@ -110,6 +105,20 @@ bool writeAll(int fd, const uint8_t* p, size_t size) {
         size -= size_t(n);
     }
     return true;
+}
+
+// Renames, failing when the target exists.
+bool renameNoReplace(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without RENAME_NOREPLACE: link() refuses an existing target as well.
+    if (link(from.c_str(), to.c_str()) != 0) return false;
+    if (unlink(from.c_str()) == 0) return true;
+    const int linkErrno = errno;
+    unlink(to.c_str());
+    errno = linkErrno;
+    return false;
 }
 
 // A file written under a temporary name beside its target and put in place only by commit(),
@@ -146,10 +155,8 @@ public:
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0) return false;
-        const int rc = replace ? rename(path_.c_str(), target_.c_str())
-                               : renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target_.c_str(),
-                                           RENAME_NOREPLACE);
-        if (rc == 0) committed_ = true;
+        committed_ = replace ? rename(path_.c_str(), target_.c_str()) == 0
+                             : renameNoReplace(path_, target_);
         return committed_;
     }
 
@@ -160,14 +167,6 @@ private:
     bool created_ = false;
     bool committed_ = false;
 };
-
-// Link and unlink, for file systems without RENAME_NOREPLACE: link() refuses an existing target.
-bool moveByLink(const std::string& from, const std::string& to) {
-    if (link(from.c_str(), to.c_str()) != 0) return false;
-    if (unlink(from.c_str()) == 0) return true;
-    unlink(to.c_str());
-    return false;
-}
 
 // A move between file systems is a copy and a delete, as on the original system.
 bool moveByCopy(const std::string& from, const std::string& to) {
@@ -213,25 +212,30 @@ bool wildcardMatch(const std::string& pattern, const std::string& name) {
     const char* n = name.data();
     if (matchWildcards(p, p + pattern.size(), n, n + name.size())) return true;
     // "NAME.*" also finds "NAME": the ".*" stands for an extension that may be missing.
-    const bool dotStarEnd = pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0;
+    const bool dotStarEnd =
+        pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0;
     return dotStarEnd && matchWildcards(p, p + pattern.size() - 2, n, n + name.size());
 }
 
 std::vector<DirEntry> findFiles(const std::string& folder, const std::string& pattern) {
     std::vector<DirEntry> found;
-    listFolder(folder, [&](const DirEntry& entry) {
-        if (wildcardMatch(pattern, entry.name)) found.push_back(entry);
-        return true;
-    });
+    listFolder(
+        folder, [&](const std::string& name) { return wildcardMatch(pattern, name); },
+        [&](const DirEntry& entry) {
+            found.push_back(entry);
+            return true;
+        });
     return found;
 }
 
 std::optional<std::string> resolveName(const std::string& folder, const std::string& name) {
     std::optional<std::string> found;
-    listFolder(folder, [&](const DirEntry& entry) {
-        if (equalsIgnoreCase(entry.name, name)) found = joinPath(folder, entry.name);
-        return !found;
-    });
+    listFolder(
+        folder, [&](const std::string& listed) { return equalsIgnoreCase(listed, name); },
+        [&](const DirEntry& entry) {
+            found = joinPath(folder, entry.name);
+            return false;
+        });
     return found;
 }
 
@@ -262,6 +266,9 @@ std::optional<std::time_t> fileModified(const std::string& path) {
 }
 
 bool setNormalAttributes(const std::string& path) {
+    // A link has no attributes of its own: replacing or deleting it never needs its target's.
+    struct stat link {};
+    if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) return true;
     auto st = statOf(path);
     if (!st) return false;
     if (st->st_mode & S_IWUSR) return true;
@@ -280,10 +287,8 @@ bool setReadOnly(const std::string& path) {
 }
 
 bool moveFile(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno == EINVAL || errno == ENOSYS) return moveByLink(from, to);
-    if (errno == EXDEV) return moveByCopy(from, to);
-    return false;
+    if (renameNoReplace(from, to)) return true;
+    return errno == EXDEV && moveByCopy(from, to);
 }
 
 bool copyFile(const std::string& from, const std::string& to, bool overwrite) {
@@ -329,11 +334,12 @@ uint32_t toDosDateTime(std::time_t t) {
     if (!localtime_r(&t, &local)) return 0;
     // FAT dates run from 1980 to 2107; earlier and later times take the nearest end.
     if (local.tm_year < 80) return (1u << 5 | 1u) << 16;
-    if (local.tm_year > 207) return uint32_t(127u << 9 | 12u << 5 | 31u) << 16 | (23u << 11 | 59u << 5 | 29u);
+    if (local.tm_year > 207)
+        return uint32_t(127u << 9 | 12u << 5 | 31u) << 16 | (23u << 11 | 59u << 5 | 29u);
     const uint32_t date = uint32_t(local.tm_year - 80) << 9 | uint32_t(local.tm_mon + 1) << 5 |
                           uint32_t(local.tm_mday);
-    const uint32_t time = uint32_t(local.tm_hour) << 11 | uint32_t(local.tm_min) << 5 |
-                          uint32_t(local.tm_sec / 2);
+    const uint32_t time =
+        uint32_t(local.tm_hour) << 11 | uint32_t(local.tm_min) << 5 | uint32_t(local.tm_sec / 2);
     return date << 16 | time;
 }
 

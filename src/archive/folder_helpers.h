@@ -1,0 +1,29 @@
+#pragma once
+// Folder and archive operations shared by start-up and shutdown, the library scan, the launch
+// step, compression and the skins.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace qvr {
+
+// Save data and skin files are small; an entry larger than this is treated as damaged.
+inline constexpr uint64_t kMaxExtractedEntrySize = uint64_t(64) << 20;
+
+// Deletes every file directly in `folder` (read-only ones too); with `removeFolder`, then removes
+// the folder, which fails silently while it still holds a subfolder. Failures are ignored.
+void emptyFolder(const std::string& folder, bool removeFolder);
+
+// Writes every entry of the zip archive as a file into `targetFolder`, carrying the entry's time
+// stamp. Only the last component of an entry's name is used (an empty or dot name is skipped);
+// an existing file of the same name in another case is replaced under its own name. An entry that
+// cannot be read or verified, or is larger than `maxEntrySize`, ends the extraction and leaves no
+// file of its own; an entry whose file cannot be written is skipped.
+void ExtractArchive(const std::string& archivePath, const std::string& targetFolder,
+                    uint64_t maxEntrySize = kMaxExtractedEntrySize);
+
+// The last-write time, as a DOS date and time, of the first entry matching `path` (its last
+// component may hold wildcards), or nullopt when nothing matches.
+std::optional<uint32_t> fileDosTime(const std::string& path);
+
+}  // namespace qvr

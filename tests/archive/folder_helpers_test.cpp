@@ -1,0 +1,221 @@
+#include "archive/folder_helpers.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "archive/zip_archive.h"
+#include "archive/zip_fixtures.h"
+#include "platform/file_system.h"
+#include "support/test_folder.h"
+
+namespace qvr {
+namespace {
+
+namespace fs = std::filesystem;
+using test::bytes;
+using test::crcOf;
+using test::ForgedEntry;
+using test::honest;
+using test::kSomeDosTime;
+using test::TestFolder;
+using test::writeForgedZip;
+
+struct NamedData {
+    std::string name;
+    std::vector<uint8_t> data;
+};
+
+void writeZip(const std::string& path, const std::vector<NamedData>& entries,
+              uint32_t dosTime = kSomeDosTime) {
+    ZipWriter zip(path);
+    for (const auto& e : entries)
+        ASSERT_TRUE(zip.addEntry(e.name, e.data.data(), e.data.size(), dosTime));
+    ASSERT_TRUE(zip.close());
+}
+
+std::vector<std::string> listing(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ExtractArchiveTest : public ::testing::Test {
+protected:
+    ExtractArchiveTest() : archive(dir.file("save.zip")), target(dir.file("out")) {
+        fs::create_directory(target);
+    }
+    std::vector<uint8_t> extracted(const std::string& name) const {
+        return dir.read("out/" + name);
+    }
+
+    TestFolder dir;
+    std::string archive;
+    std::string target;
+};
+
+TEST_F(ExtractArchiveTest, WritesEveryEntrySmallAndLarge) {
+    const auto a = bytes(100, 1), b = bytes(3 << 20, 2), c = bytes(10, 3);
+    writeZip(archive, {{"A.srm", a}, {"B.srm", b}, {"C.srm", c}});
+    ExtractArchive(archive, target);
+    EXPECT_EQ(listing(target), (std::vector<std::string>{"A.srm", "B.srm", "C.srm"}));
+    EXPECT_EQ(extracted("A.srm"), a);
+    EXPECT_EQ(extracted("B.srm"), b);
+    EXPECT_EQ(extracted("C.srm"), c);
+}
+
+TEST_F(ExtractArchiveTest, FilesCarryTheEntrysTimeStamp) {
+    writeZip(archive, {{"game.srm", bytes(5, 0)}});
+    ExtractArchive(archive, target);
+    struct stat st {};
+    ASSERT_EQ(stat(dir.file("out/game.srm").c_str(), &st), 0);
+    const std::time_t expected = platform::fromDosDateTime(kSomeDosTime);
+    EXPECT_EQ(st.st_mtime, expected);
+    EXPECT_EQ(st.st_atime, expected);
+    EXPECT_EQ(fileDosTime(dir.file("out/game.srm")), kSomeDosTime);
+}
+
+TEST_F(ExtractArchiveTest, AnEntryFailingItsCrcEndsTheExtractionAndReplacesNothing) {
+    const auto good = bytes(100, 1), bad = bytes(200, 2);
+    dir.write("out/second.srm", "the good old save");
+    writeForgedZip(archive, {honest("first.srm", good),
+                             {"second.srm", bad, bad.size(), crcOf(bad) ^ 1},
+                             honest("third.srm", bytes(10, 3))});
+    ExtractArchive(archive, target);
+    EXPECT_EQ(listing(target), (std::vector<std::string>{"first.srm", "second.srm"}));
+    EXPECT_EQ(extracted("first.srm"), good);
+    const auto kept = extracted("second.srm");
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "the good old save");
+}
+
+// Sizes are claimed by the archive and not trusted: each bad entry ends the extraction there.
+TEST_F(ExtractArchiveTest, EntriesLyingAboutTheirSizeOrTooLargeEndTheExtraction) {
+    const auto data = bytes(100, 5);
+    struct Case {
+        const char* what;
+        ForgedEntry entry;
+        uint64_t cap;
+    };
+    const Case cases[] = {
+        {"declares more than it holds",
+         {"bad.srm", data, 5000, crcOf(data)},
+         kMaxExtractedEntrySize},
+        {"declares less than it holds", {"bad.srm", data, 10, crcOf(data)}, kMaxExtractedEntrySize},
+        {"declares 3 GiB",
+         {"bad.srm", data, uint64_t(3) << 30, crcOf(data)},
+         kMaxExtractedEntrySize},
+        {"holds more than the cap", honest("bad.srm", bytes(2000, 6)), 1000},
+    };
+    for (const auto& c : cases) {
+        TestFolder out;
+        writeForgedZip(archive, {honest("before.srm", bytes(10, 1)), c.entry,
+                                 honest("after.srm", bytes(10, 2))});
+        ExtractArchive(archive, out.path(), c.cap);
+        EXPECT_EQ(listing(out.path()), std::vector<std::string>{"before.srm"}) << c.what;
+    }
+}
+
+TEST_F(ExtractArchiveTest, EntryNamesNeverReachOutsideTheTarget) {
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"../evil.txt", "evil.txt"},
+        {"/abs/x", "x"},
+        {"dir/sub/name.srm", "name.srm"},
+        {"C:\\x\\y.srm", "y.srm"},
+        {"D:drive.srm", "drive.srm"},
+        {"..\\..\\back.srm", "back.srm"},
+        {"..", ""},
+        {"", ""},
+        {"folder/", ""},
+        {"a/...", ""},
+    };
+    std::vector<NamedData> entries;
+    std::vector<std::string> expected;
+    for (const auto& [entryName, fileName] : names) {
+        entries.push_back({entryName, bytes(3, 9)});
+        if (!fileName.empty()) expected.push_back(fileName);
+    }
+    std::sort(expected.begin(), expected.end());
+    writeZip(archive, entries);
+    ExtractArchive(archive, target);
+    EXPECT_EQ(listing(target), expected);
+    EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"out", "save.zip"}));
+}
+
+TEST_F(ExtractArchiveTest, ReplacesExistingFilesEvenReadOnlyOrInAnotherCase) {
+    const auto fresh = bytes(50, 4);
+    const auto readOnly = dir.write("out/locked.srm", "old");
+    platform::setReadOnly(readOnly);
+    dir.write("out/GAME.SRM", "old");
+    writeZip(archive, {{"locked.srm", fresh}, {"game.srm", fresh}});
+    ExtractArchive(archive, target);
+    EXPECT_EQ(listing(target), (std::vector<std::string>{"GAME.SRM", "locked.srm"}));
+    EXPECT_EQ(extracted("locked.srm"), fresh);
+    EXPECT_EQ(extracted("GAME.SRM"), fresh);
+}
+
+TEST_F(ExtractArchiveTest, AnEntryThatCannotBeWrittenIsSkipped) {
+    dir.write("out/blocked/inside", "x");  // a non-empty folder in the way
+    const auto later = bytes(20, 7);
+    writeZip(archive, {{"BLOCKED", bytes(10, 1)}, {"later.srm", later}});
+    ExtractArchive(archive, target);
+    EXPECT_EQ(listing(target), (std::vector<std::string>{"blocked", "later.srm"}));
+    EXPECT_EQ(extracted("later.srm"), later);
+}
+
+TEST_F(ExtractArchiveTest, MissingDamagedOrEmptyArchivesExtractNothing) {
+    ExtractArchive(dir.file("missing.zip"), target);
+    dir.write("junk.zip", "this is not a zip archive");
+    ExtractArchive(dir.file("junk.zip"), target);
+    writeZip(archive, {});
+    ExtractArchive(archive, target);
+    EXPECT_TRUE(listing(target).empty());
+}
+
+TEST(EmptyFolder, DeletesFilesReadOnlyTooButNeverSubfolders) {
+    TestFolder dir;
+    const std::string folder = dir.file("work");
+    dir.write("work/a.png", "a");
+    dir.write("work/noext", "b");
+    platform::setReadOnly(dir.write("work/locked.txt", "c"));
+    dir.write("work/sub/kept.txt", "d");
+
+    emptyFolder(folder, true);
+    EXPECT_EQ(listing(folder), std::vector<std::string>{"sub"});
+    EXPECT_EQ(listing(folder + "/sub"), std::vector<std::string>{"kept.txt"});
+
+    fs::remove_all(folder + "/sub");
+    dir.write("work/again", "e");
+    emptyFolder(folder, false);
+    EXPECT_TRUE(platform::folderExists(folder));
+    EXPECT_TRUE(listing(folder).empty());
+    emptyFolder(folder, true);
+    EXPECT_FALSE(platform::folderExists(folder));
+    emptyFolder(folder, true);  // a missing folder: nothing happens
+}
+
+TEST(FileDosTime, FirstMatchCaseAndWildcardsAndTwoSecondSteps) {
+    TestFolder dir;
+    const auto file = dir.write("game.zst", "state");
+    EXPECT_EQ(fileDosTime(dir.file("missing.zst")), std::nullopt);
+    EXPECT_EQ(fileDosTime(dir.file("gone/game.zst")), std::nullopt);
+
+    const std::time_t t = platform::fromDosDateTime(kSomeDosTime);
+    ASSERT_TRUE(platform::setFileModified(file, t));
+    EXPECT_EQ(fileDosTime(file), kSomeDosTime);
+    EXPECT_EQ(fileDosTime(dir.file("GAME.ZST")), kSomeDosTime);
+    EXPECT_EQ(fileDosTime(dir.file("game.z*")), kSomeDosTime);
+
+    ASSERT_TRUE(platform::setFileModified(file, t + 1));
+    EXPECT_EQ(fileDosTime(file), kSomeDosTime);
+    ASSERT_TRUE(platform::setFileModified(file, t + 2));
+    EXPECT_EQ(fileDosTime(file), kSomeDosTime + 1);
+    ASSERT_TRUE(platform::setFileModified(file, t + 3600));
+    EXPECT_GT(*fileDosTime(file), kSomeDosTime + 1);
+}
+
+}  // namespace
+}  // namespace qvr

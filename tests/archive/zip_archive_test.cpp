@@ -1,0 +1,98 @@
+#include "archive/zip_archive.h"
+
+#include <gtest/gtest.h>
+#include <minizip/unzip.h>
+
+#include "archive/zip_fixtures.h"
+#include "support/test_folder.h"
+
+namespace qvr {
+namespace {
+
+using test::bytes;
+using test::crcOf;
+using test::honest;
+using test::kSomeDosTime;
+using test::TestFolder;
+using test::writeForgedZip;
+
+TEST(ZipArchive, RoundTripKeepsNamesDataAndTimes) {
+    TestFolder dir;
+    const auto a = bytes(1000, 1), b = bytes(0, 2);
+    {
+        ZipWriter zip(dir.file("t.zip"));
+        ASSERT_TRUE(zip.isOpen());
+        ASSERT_TRUE(zip.addEntry("a.smc", a.data(), a.size(), kSomeDosTime));
+        ASSERT_TRUE(zip.addEntry("empty", b.data(), b.size(), kSomeDosTime + 1));
+        ASSERT_TRUE(zip.close());
+    }
+    UnzipArchive unzip(dir.file("t.zip"));
+    ASSERT_TRUE(unzip.isOpen());
+    ASSERT_EQ(unzip.goToFirst(), UNZ_OK);
+    auto info = unzip.currentInfo();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->name, "a.smc");
+    EXPECT_EQ(info->uncompressedSize, 1000u);
+    EXPECT_EQ(info->crc, crcOf(a));
+    EXPECT_EQ(info->dosDateTime, kSomeDosTime);
+    std::vector<uint8_t> out;
+    EXPECT_EQ(unzip.readCurrent(out, 1000), UNZ_OK);
+    EXPECT_EQ(out, a);
+    EXPECT_EQ(unzip.readCurrent(out, 999), kEntryTooLarge);
+    EXPECT_TRUE(out.empty());
+
+    ASSERT_EQ(unzip.goToNext(), UNZ_OK);
+    EXPECT_EQ(unzip.currentInfo()->dosDateTime, kSomeDosTime + 1);
+    EXPECT_EQ(unzip.readCurrent(out, 0), UNZ_OK);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(unzip.goToNext(), UNZ_END_OF_LIST_OF_FILE);
+}
+
+TEST(ZipArchive, ReadCurrentRefusesEntriesThatDoNotVerify) {
+    TestFolder dir;
+    const auto data = bytes(300, 3);
+    struct Case {
+        const char* what;
+        uint64_t declaredSize;
+        uint32_t declaredCrc;
+        int expected;
+    };
+    const Case cases[] = {
+        {"wrong CRC", data.size(), crcOf(data) ^ 0x80, kUnzCrcError},
+        {"declares more than it holds", 400, crcOf(data), UNZ_BADZIPFILE},
+        {"declares less than it holds", 100, crcOf(data), kUnzCrcError},
+        {"declares more than the cap", uint64_t(1) << 40, crcOf(data), kEntryTooLarge},
+    };
+    for (const auto& c : cases) {
+        writeForgedZip(dir.file("bad.zip"), {{"x", data, c.declaredSize, c.declaredCrc}});
+        UnzipArchive unzip(dir.file("bad.zip"));
+        ASSERT_EQ(unzip.goToFirst(), UNZ_OK) << c.what;
+        std::vector<uint8_t> out{1, 2, 3};
+        EXPECT_EQ(unzip.readCurrent(out, 1 << 20), c.expected) << c.what;
+        EXPECT_TRUE(out.empty()) << c.what;
+    }
+}
+
+TEST(ZipArchive, LongEntryNamesAreCutAt255Characters) {
+    TestFolder dir;
+    const std::string name(300, 'n');
+    writeForgedZip(dir.file("long.zip"), {honest(name, bytes(1, 0))});
+    UnzipArchive unzip(dir.file("long.zip"));
+    ASSERT_EQ(unzip.goToFirst(), UNZ_OK);
+    EXPECT_EQ(unzip.currentInfo()->name, std::string(255, 'n'));
+}
+
+TEST(ZipArchive, MissingOrDamagedArchivesDoNotOpen) {
+    TestFolder dir;
+    EXPECT_FALSE(UnzipArchive(dir.file("missing.zip")).isOpen());
+    dir.write("junk.zip", "PK but not really");
+    UnzipArchive junk(dir.file("junk.zip"));
+    EXPECT_FALSE(junk.isOpen());
+    std::vector<uint8_t> out;
+    EXPECT_NE(junk.goToFirst(), UNZ_OK);
+    EXPECT_NE(junk.readCurrent(out, 10), UNZ_OK);
+    EXPECT_FALSE(ZipWriter(dir.file("no/such/folder.zip")).isOpen());
+}
+
+}  // namespace
+}  // namespace qvr
