@@ -11,9 +11,8 @@ struct ScanFolder {
 };
 
 // Each folder is opened in turn and its subfolders are appended at the end of the list, in
-// the order the listing returns them. A folder reached twice (through a symbolic link, or a
-// link loop) is listed only the first time; unreadable folders are listed but hold nothing.
-// An empty ROM path gives no folders.
+// the order the listing returns them. Links to folders are not followed; unreadable folders
+// are listed but hold nothing. An empty ROM path gives no folders.
 std::vector<ScanFolder> buildFolderList(const std::string& romPath);
 
 }  // namespace qvr

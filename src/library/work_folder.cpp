@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "archive/folder_helpers.h"
 #include "platform/file_system.h"
 
 namespace qvr {
@@ -43,9 +44,7 @@ WorkFolder::WorkFolder(const std::string& saveDirectory) {
 }
 
 WorkFolder::~WorkFolder() {
-    if (path_.empty()) return;
-    clear();
-    platform::removeFolder(path_);
+    if (!path_.empty()) emptyFolder(path_, true);
 }
 
 bool WorkFolder::write(const std::string& name, const uint8_t* data, size_t size) const {
@@ -59,12 +58,7 @@ bool WorkFolder::write(const std::string& name, const uint8_t* data, size_t size
 }
 
 void WorkFolder::clear() const {
-    for (const auto& entry : platform::findFiles(path_, "*.*")) {
-        if (entry.isFolder) continue;
-        const std::string file = platform::joinPath(path_, entry.name);
-        platform::setNormalAttributes(file);
-        platform::deleteFile(file);
-    }
+    if (!path_.empty()) emptyFolder(path_, false);
 }
 
 }  // namespace qvr

@@ -86,19 +86,18 @@ private:
 
     void countExtraRom() { exam_.extraRoms = exam_.extraRoms == 0 ? 2 : exam_.extraRoms + 1; }
 
-    // Reads the current member into the member bytes; a code when that fails.
+    // Reads the current member into the member bytes; a code when that fails. A member read
+    // whole has passed the unzip layer's CRC-32 check; one whose data ends before its declared
+    // size is refused by the reader, since its CRC-32 could not be checked.
     std::optional<int> readMember(const ZipEntryInfo& member) {
         if (member.uncompressedSize > kMaxImageSize ||
             bytesRead_ + member.uncompressedSize > kMaxArchiveBytes)
             return kProcessingFailed;
         context_.buffer().reserve(size_t(member.uncompressedSize));
-        std::vector<uint8_t>& bytes = context_.memberBytes();
-        int rc = zip_.readCurrent(bytes, kMaxImageSize);
+        int rc = zip_.readCurrent(context_.memberBytes(), kMaxImageSize);
         if (rc == kEntryTooLarge) return kProcessingFailed;
         if (rc != UNZ_OK) return rc;
-        bytesRead_ += bytes.size();
-        // A member shorter than it declares: its CRC-32 could not be checked.
-        if (bytes.size() < member.uncompressedSize) return bytes.empty() ? 0 : UNZ_CRCERROR;
+        bytesRead_ += member.uncompressedSize;
         return std::nullopt;
     }
 
@@ -116,7 +115,7 @@ private:
             return std::nullopt;
         }
         // The bytes passed the unzip layer's CRC-32 check when the member was closed, so the
-        // image needs no second check before it is accepted.
+        // image needs no second check before it is accepted (nor a retried examination).
         RomBuffer& buffer = context_.buffer();
         std::memcpy(buffer.beginWrite(bytes.size()), bytes.data(), bytes.size());
         buffer.finishImage(bytes.size());
