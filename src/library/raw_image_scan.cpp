@@ -34,7 +34,7 @@ std::optional<RawImage> readSingleImage(ScanContext& context, const std::string&
 
 std::optional<RawImage> readSplitImage(ScanContext& context, const std::string& name) {
     JoinedImage joined = joinSplitImage(context.folder().path, name, context.buffer(), false);
-    if (joined.status != JoinStatus::joined || joined.imageSize == 0) return std::nullopt;
+    if (joined.status != JoinStatus::joined) return std::nullopt;
     return RawImage{joined.imageSize, joined.firstPartSize};
 }
 

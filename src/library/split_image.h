@@ -16,13 +16,13 @@ inline constexpr int kMaxSplitParts = 128;
 
 enum class JoinStatus {
     joined,
-    noFirstPart,  // part 1 could not be opened: the set is empty
+    empty,        // part 1 could not be opened, or no part holds a byte of image
     tooLarge,     // more than kMaxImageSize bytes or kMaxSplitParts parts
     unreadable,   // a part failed while it was read
 };
 
 struct JoinedImage {
-    JoinStatus status = JoinStatus::noFirstPart;
+    JoinStatus status = JoinStatus::empty;
     size_t imageSize = 0;        // bytes joined into the buffer
     uint64_t firstPartSize = 0;  // bytes of part 1 on disk
 };

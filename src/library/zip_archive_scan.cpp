@@ -154,7 +154,7 @@ private:
                 exam_.record->memberName = splitPartName(firstPart_, 1);
                 exam_.record->imageSize = uint32_t(joined.imageSize);
                 return;
-            case JoinStatus::noFirstPart:
+            case JoinStatus::empty:
                 exam_.record.reset();  // an empty set is no game
                 return;
             case JoinStatus::tooLarge:
