@@ -154,16 +154,10 @@ int readLibraryFile(const std::string& path, GameLibrary& library, bool reload) 
 bool saveLibrary(const std::string& path, GameLibrary& library, const GameOptions& defaultOptions) {
     if (library.empty()) return true;
     const std::vector<uint8_t> entry = encodeLibrary(library, defaultOptions);
-    const std::string temporary = path + ".tmp";
-    ZipWriter zip(temporary);
+    ZipWriter zip(path);
     // The entry carries no real time stamp: all-zero date fields.
     bool written = zip.addEntry(kEntryName, entry.data(), entry.size(), 0);
-    written = zip.close() && written;
-    if (!written) {
-        platform::deleteFile(temporary);
-        return false;
-    }
-    return platform::replaceFile(temporary, path);
+    return zip.close() && written;
 }
 
 }  // namespace qvr

@@ -88,9 +88,9 @@ int UnzipArchive::readCurrent(std::vector<uint8_t>& out, uint64_t maxSize) {
     return rc;
 }
 
-ZipWriter::ZipWriter(const std::string& path) {
-    platform::setNormalAttributes(path);
-    handle_ = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+ZipWriter::ZipWriter(const std::string& path) : path_(path), temporary_(path + ".qvrtmp") {
+    handle_ = zipOpen64(temporary_.c_str(), APPEND_STATUS_CREATE);
+    if (!handle_) failed_ = true;
 }
 
 ZipWriter::~ZipWriter() { close(); }
@@ -123,10 +123,15 @@ bool ZipWriter::addEntry(const std::string& name, const void* data, size_t size,
 }
 
 bool ZipWriter::close() {
-    if (!handle_) return !failed_;
-    int rc = zipClose(zf(handle_), nullptr);
+    if (closed_) return !failed_;
+    closed_ = true;
+    if (handle_ && zipClose(zf(handle_), nullptr) != ZIP_OK) failed_ = true;
     handle_ = nullptr;
-    if (rc != ZIP_OK) failed_ = true;
+    if (failed_) {
+        platform::deleteFile(temporary_);
+        return false;
+    }
+    if (!platform::replaceFile(temporary_, path_)) failed_ = true;
     return !failed_;
 }
 

@@ -44,9 +44,11 @@ private:
     void* handle_ = nullptr;
 };
 
+// Writes a new archive into a temporary file beside its target and puts it in the target's place
+// only when everything was written, so a failed write never destroys the old archive.
 class ZipWriter {
 public:
-    // Creates the archive anew, replacing any old file (its attributes are cleared first).
+    // Starts the archive anew; any old file at `path` is replaced on a successful close().
     explicit ZipWriter(const std::string& path);
     ~ZipWriter();
     ZipWriter(const ZipWriter&) = delete;
@@ -55,12 +57,16 @@ public:
     bool isOpen() const { return handle_ != nullptr; }
     // Adds one entry, deflated at level 9, with the DOS date and time given. False on any error.
     bool addEntry(const std::string& name, const void* data, size_t size, uint32_t dosDateTime);
-    // Closes the archive; false when anything failed since it was opened.
+    // Closes the archive and replaces the target with it; false (target untouched) when anything
+    // failed since it was opened.
     bool close();
 
 private:
+    std::string path_;
+    std::string temporary_;
     void* handle_ = nullptr;
     bool failed_ = false;
+    bool closed_ = false;
 };
 
 }  // namespace qvr

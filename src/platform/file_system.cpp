@@ -373,9 +373,15 @@ bool isCdRomDrive(const std::string& path) {
 }
 
 bool writeFileAtomically(const std::string& path, const void* data, size_t size) {
-    if (statOf(path)) setNormalAttributes(path);
-    TempFile file(path);
+    // A link keeps pointing at the replaced file, and the file keeps its permissions (writable
+    // by its owner, as after clearing a read-only attribute).
+    char resolved[PATH_MAX];
+    const std::string target = realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+    auto existing = statOf(target);
+    if (existing) setNormalAttributes(target);
+    TempFile file(target);
     if (!file.isOpen()) return false;
+    if (existing) fchmod(file.fd(), (existing->st_mode & 07777) | S_IWUSR);
     if (!writeAll(file.fd(), static_cast<const uint8_t*>(data), size)) return false;
     return file.commit(true);
 }

@@ -30,7 +30,9 @@ bool wildcardMatch(const std::string& pattern, const std::string& name);
 
 // Entries of `folder` whose names match `pattern`, in the order the folder listing returns them;
 // "." and ".." are never returned. When names differ only in case, all are returned; callers
-// that want one take the first. An unreadable folder yields an empty list.
+// that want one take the first. An unreadable folder yields an empty list. Links are followed to
+// files only: a link to a folder, or one that dangles or loops, is left out, so no walk over the
+// results can run into a link loop.
 std::vector<DirEntry> findFiles(const std::string& folder, const std::string& pattern);
 
 // The path of the entry in `folder` whose name equals `name` without regard to case (the
@@ -44,7 +46,8 @@ bool folderExists(const std::string& path);  // folder (exact name)
 std::optional<uint64_t> fileSize(const std::string& path);
 std::optional<std::time_t> fileModified(const std::string& path);
 
-// "Set the attributes to normal": makes the file writable by its owner. False when it fails.
+// "Set the attributes to normal": makes the file writable by its owner (a link is left as it
+// is: replacing or deleting it needs nothing of its target). False when it fails.
 bool setNormalAttributes(const std::string& path);
 bool isReadOnly(const std::string& path);
 // Clears the owner's write permission (used by tests and to mirror a read-only attribute).

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -23,11 +24,13 @@ std::string hexOf(const std::string& name) {
     return hex;
 }
 
-// The user's runtime folder when there is one; otherwise /tmp, with the user id in the name.
-std::string lockFolder() {
+// The user's runtime folder when there is one, then /tmp (the user id is in the name).
+std::vector<std::string> lockFolders() {
+    std::vector<std::string> folders;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/' && folderExists(runtime)) return runtime;
-    return "/tmp";
+    if (runtime && runtime[0] == '/') folders.push_back(runtime);
+    folders.push_back("/tmp");
+    return folders;
 }
 
 // Long names are cut to keep within the file-name limit; 100 bytes tell captions apart.
@@ -40,8 +43,11 @@ std::string lockFileName(const std::string& name) {
 // flock() locks belong to the open file description: a second lock object in the same process
 // conflicts with the first just as another process does.
 SingleInstanceLock::SingleInstanceLock(const std::string& name) {
-    const std::string path = joinPath(lockFolder(), lockFileName(name));
-    fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    for (const std::string& folder : lockFolders()) {
+        const std::string path = joinPath(folder, lockFileName(name));
+        fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd_ >= 0) break;
+    }
     if (fd_ < 0) return;
     if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         close(fd_);

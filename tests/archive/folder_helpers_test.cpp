@@ -182,10 +182,14 @@ TEST(EmptyFolder, DeletesFilesReadOnlyTooButNeverSubfolders) {
     dir.write("work/noext", "b");
     platform::setReadOnly(dir.write("work/locked.txt", "c"));
     dir.write("work/sub/kept.txt", "d");
+    const auto outside = dir.write("outside.txt", "e");
+    platform::setReadOnly(outside);
+    fs::create_symlink(outside, folder + "/link.txt");
 
     emptyFolder(folder, true);
     EXPECT_EQ(listing(folder), std::vector<std::string>{"sub"});
     EXPECT_EQ(listing(folder + "/sub"), std::vector<std::string>{"kept.txt"});
+    EXPECT_TRUE(platform::isReadOnly(outside));  // only the link went
 
     fs::remove_all(folder + "/sub");
     dir.write("work/again", "e");

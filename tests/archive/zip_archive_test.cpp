@@ -4,6 +4,7 @@
 #include <minizip/unzip.h>
 
 #include "archive/zip_fixtures.h"
+#include "platform/file_system.h"
 #include "support/test_folder.h"
 
 namespace qvr {
@@ -92,6 +93,31 @@ TEST(ZipArchive, MissingOrDamagedArchivesDoNotOpen) {
     EXPECT_NE(junk.goToFirst(), UNZ_OK);
     EXPECT_NE(junk.readCurrent(out, 10), UNZ_OK);
     EXPECT_FALSE(ZipWriter(dir.file("no/such/folder.zip")).isOpen());
+}
+
+// The archive replaces its target only once it is whole: a read-only target is replaced, and a
+// failed write leaves the old file as it was and no temporary file behind.
+TEST(ZipArchive, WriterReplacesTheTargetOnlyWhenWhole) {
+    TestFolder dir;
+    const auto data = bytes(5000, 3);
+    dir.write("old.zip", "old");
+    ASSERT_TRUE(platform::setReadOnly(dir.file("old.zip")));
+    {
+        ZipWriter zip(dir.file("old.zip"));
+        ASSERT_TRUE(zip.addEntry("x", data.data(), data.size(), kSomeDosTime));
+        ASSERT_TRUE(zip.close());
+    }
+    UnzipArchive replaced(dir.file("old.zip"));
+    EXPECT_TRUE(replaced.isOpen());
+
+    dir.write("busy.zip/inside", "a folder where the archive should go");
+    {
+        ZipWriter zip(dir.file("busy.zip"));
+        ASSERT_TRUE(zip.addEntry("x", data.data(), data.size(), kSomeDosTime));
+        EXPECT_FALSE(zip.close());
+    }
+    EXPECT_TRUE(platform::folderExists(dir.file("busy.zip")));
+    EXPECT_EQ(platform::findFiles(dir.path(), "*.qvrtmp").size(), 0u);
 }
 
 }  // namespace

@@ -271,6 +271,21 @@ TEST(WriteFileAtomically, FailedRenameLeavesTheTargetAndNoTemporaryFile) {
     EXPECT_FALSE(writeFileAtomically(dir.file("missing/file"), data.data(), data.size()));
 }
 
+// Replacing an edited file keeps what the user set up around it: its permissions, and a link
+// that points at it.
+TEST(WriteFileAtomically, KeepsPermissionsAndLinks) {
+    TestFolder dir;
+    const auto file = dir.write("real/zsnes.cfg", "old");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    fs::create_symlink(file, dir.file("zsnes.cfg"));
+    const std::string data = "new";
+    ASSERT_TRUE(writeFileAtomically(dir.file("zsnes.cfg"), data.data(), data.size()));
+    EXPECT_TRUE(fs::is_symlink(dir.file("zsnes.cfg")));
+    EXPECT_EQ(text(dir.read("real/zsnes.cfg")), "new");
+    EXPECT_EQ(fs::status(file).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+}
+
 // A full disk, made with a file-size limit (which binds root too) in a child process.
 TEST(WriteFileAtomically, FailedWriteLeavesTheOldFileWhole) {
     TestFolder dir;

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <optional>
 
 namespace qvr::platform {
@@ -43,6 +44,22 @@ TEST(SingleInstanceLock, NamesAreIndependentAndAnyTextIsSafe) {
     EXPECT_TRUE(otherProcessAcquires(name + " other"));
     EXPECT_TRUE(otherProcessAcquires(""));
     EXPECT_FALSE(otherProcessAcquires(name));
+}
+
+TEST(SingleInstanceLock, AnUnusableRuntimeFolderFallsBackToTmp) {
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string before = saved ? saved : "";
+    setenv("XDG_RUNTIME_DIR", "/nonexistent/runtime", 1);
+    const std::string name = uniqueName("QVR");
+    {
+        SingleInstanceLock lock(name);
+        EXPECT_TRUE(lock.acquired());
+        EXPECT_FALSE(otherProcessAcquires(name));
+    }
+    if (saved)
+        setenv("XDG_RUNTIME_DIR", before.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+#include "emulator/emulator_files.h"
+
+#include "emulator/emulator_gui_settings_file.h"
+#include "emulator/emulator_settings_file.h"
+
+namespace qvr {
+
+void readEmulatorFiles(const std::string& emulatorFolder, EmulatorBuild build, GameOptions& options,
+                       MessageSink& messages) {
+    readEmulatorSettings(emulatorFolder, build, options, messages);
+    readEmulatorGuiSettings(emulatorFolder, build, options);
+}
+
+void writeEmulatorFiles(const std::string& emulatorFolder, EmulatorBuild build,
+                        const GameOptions& options, const std::string& saveDirectory,
+                        MessageSink& messages) {
+    writeEmulatorSettings(emulatorFolder, build, options, saveDirectory, messages);
+    writeEmulatorGuiSettings(emulatorFolder, build, options);
+}
+
+}  // namespace qvr

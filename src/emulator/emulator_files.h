@@ -1,0 +1,20 @@
+#pragma once
+// Both emulator settings files at once, in the order the emulator's options are always moved:
+// the text settings file first, then the GUI settings file.
+#include <string>
+
+#include "emulator/emulator_build.h"
+#include "emulator/game_options.h"
+
+namespace qvr {
+
+class MessageSink;
+
+void readEmulatorFiles(const std::string& emulatorFolder, EmulatorBuild build, GameOptions& options,
+                       MessageSink& messages);
+
+void writeEmulatorFiles(const std::string& emulatorFolder, EmulatorBuild build,
+                        const GameOptions& options, const std::string& saveDirectory,
+                        MessageSink& messages);
+
+}  // namespace qvr

@@ -1,0 +1,25 @@
+#pragma once
+// The emulator's text settings file, zsnes.cfg (DOS build) or zsnesw.cfg (Windows build), in
+// the emulator's folder. A missing or unreadable file is left alone without a message.
+#include <string>
+
+#include "emulator/emulator_build.h"
+#include "emulator/game_options.h"
+
+namespace qvr {
+
+class MessageSink;
+
+// Reads the handled keys of the file into `options`; fields whose key is missing keep their
+// value. A file too large to load: "Could not allocate config buffer!!" ("Config Error").
+void readEmulatorSettings(const std::string& emulatorFolder, EmulatorBuild build,
+                          GameOptions& options, MessageSink& messages);
+
+// Rewrites the file from `options` and `saveDirectory`, keeping every other line. The file is
+// replaced as a whole, so a failed write leaves the old one intact: then "Could not open ZSNES
+// cfg for writing!" ("Error Writing Cfg"). Bytes from a zero byte on are kept as they stand.
+void writeEmulatorSettings(const std::string& emulatorFolder, EmulatorBuild build,
+                           const GameOptions& options, const std::string& saveDirectory,
+                           MessageSink& messages);
+
+}  // namespace qvr

@@ -1,0 +1,92 @@
+#include "emulator/default_options.h"
+
+#include <gtest/gtest.h>
+
+#include "app/app_state.h"
+#include "emulator/emulator_fixtures.h"
+#include "rom/rom_info.h"
+#include "support/test_folder.h"
+
+namespace qvr {
+namespace {
+
+using test::asText;
+using test::RecordingMessages;
+using test::TestFolder;
+
+TEST(EffectiveOptions, OwnRecordWhenPresentElseTheDefaults) {
+    GameOptions defaults;
+    defaults.volume = 1;
+    RomInfo game;
+    EXPECT_EQ(&effectiveOptions(game, defaults), &defaults);
+    game.options = std::make_unique<GameOptions>(defaults);
+    game.options->saveSlots = 3;
+    EXPECT_EQ(&effectiveOptions(game, defaults), game.options.get());
+}
+
+// Two installed emulators: a Windows build in "win" and a DOS build in "dos".
+class DefaultOptionsLifecycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.write("win/zsnesw.exe", test::executableImage(test::kWindowsStub));
+        dir.write("win/zsnesw.cfg", "; c\r\nVOLUME=60\r\nSAVEDIRECTORY=old\r\n");
+        std::vector<uint8_t> gui(13200, 0);
+        gui[3] = 1;      // mouseWrap
+        gui[13080] = 1;  // alwaysOnTop, Windows build only
+        dir.write("win/zguicfgw.dat", gui);
+        dir.write("dos/zsnes.exe", test::executableImage(""));
+        dir.write("dos/zsnes.cfg", "; c\r\nVIDEOMODE=4\r\n");
+
+        state.settings().emulatorExe = dir.file("win/zsnesw.exe");
+        state.settings().saveDirectory = "/New Saves";
+        GameOptions& d = state.defaultOptions();  // as loaded from qvr.cfg
+        d.saveSlots = 5;
+        d.gammaCorrection = 3;
+        d.forceHiRom = 1;
+        d.videoMode = 9;
+        d.volume = 10;
+    }
+
+    TestFolder dir;
+    AppState state;
+    RecordingMessages messages;
+};
+
+TEST_F(DefaultOptionsLifecycle, StartUpRefreshesWhatTheEmulatorFilesHold) {
+    refreshDefaultOptions(state, messages);
+    EXPECT_EQ(state.emulatorBuild, EmulatorBuild::windows);
+    EXPECT_EQ(state.emulatorFolder, dir.file("win"));
+    const GameOptions& d = state.defaultOptions();
+    EXPECT_EQ(d.volume, 60);
+    EXPECT_EQ(d.mouseWrap, 1);
+    EXPECT_EQ(d.alwaysOnTop, 1);
+    EXPECT_EQ(d.videoMode, 9);  // no VIDEOMODE key in the file
+    EXPECT_EQ(d.saveSlots, 5);  // QVR's own and the switches stay as qvr.cfg had them
+    EXPECT_EQ(d.gammaCorrection, 3);
+    EXPECT_EQ(d.forceHiRom, 1);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(DefaultOptionsLifecycle, NewEmulatorStartsFromZero) {
+    refreshDefaultOptions(state, messages);
+    state.settings().emulatorExe = dir.file("dos/zsnes.exe");
+    resetDefaultOptionsForNewEmulator(state, messages);
+    EXPECT_EQ(state.emulatorBuild, EmulatorBuild::dos);
+    EXPECT_EQ(state.emulatorFolder, dir.file("dos"));
+    GameOptions expected;
+    expected.videoMode = 4;
+    EXPECT_TRUE(sameOptions(state.defaultOptions(), expected));
+}
+
+TEST_F(DefaultOptionsLifecycle, SaveFolderGoesIntoTheCurrentEmulatorsTextFileOnly) {
+    refreshDefaultOptions(state, messages);
+    const std::vector<uint8_t> gui = dir.read("win/zguicfgw.dat");
+    writeSaveDirectoryToEmulator(state, messages);
+    EXPECT_EQ(asText(dir.read("win/zsnesw.cfg")),
+              "; C\r\nVOLUME= 60\r\nSAVEDIRECTORY= /New Saves\r\n");
+    EXPECT_EQ(dir.read("win/zguicfgw.dat"), gui);
+    EXPECT_EQ(asText(dir.read("dos/zsnes.cfg")), "; c\r\nVIDEOMODE=4\r\n");
+}
+
+}  // namespace
+}  // namespace qvr
