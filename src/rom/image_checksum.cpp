@@ -1,6 +1,10 @@
 // The 16-bit checksum of an image, as the cartridge header states it: every byte added up,
 // with the part beyond the largest power of two counted as often as it repeats to fill the
 // next power of two (the cartridge mirrors it in the address space).
+#include "rom/image_checksum.h"
+
+#include <zlib.h>
+
 #include <algorithm>
 #include <bit>
 
@@ -14,21 +18,34 @@ constexpr size_t kCopierHeaderBytes = 512;
 // A Satellaview image's header area, left out of its checksum.
 constexpr size_t kSatellaviewAreaBegin = 0x7FB0;
 constexpr size_t kSatellaviewAreaEnd = 0x7FE0;
+// Bytes summed and CRC'd together while they sit in the first-level cache.
+constexpr size_t kChunkBytes = 16384;
 
-// Sum modulo 2^32, which keeps the sum modulo 2^16 exact. Written as a plain loop so that
-// the compiler vectorises it.
-uint32_t byteSum(const uint8_t* bytes, size_t count) {
-    uint32_t sum = 0;
+// Only the sum modulo 2^16 matters, so 16-bit lanes that wrap are exact; a plain loop over
+// them vectorises with twice the lanes of a 32-bit sum.
+uint16_t byteSum(const uint8_t* bytes, size_t count) {
+    uint16_t sum = 0;
     for (size_t i = 0; i < count; ++i) sum += bytes[i];
     return sum;
 }
 
 // Sum of image bytes [from, to), with the Satellaview header area read as zero when asked.
-uint32_t rangeSum(const uint8_t* image, size_t from, size_t to, bool satellaview) {
+uint16_t rangeSum(const uint8_t* image, size_t from, size_t to, bool satellaview) {
     if (!satellaview) return byteSum(image + from, to - from);
     const size_t holeFrom = std::clamp(kSatellaviewAreaBegin, from, to);
     const size_t holeTo = std::clamp(kSatellaviewAreaEnd, from, to);
-    return byteSum(image + from, holeFrom - from) + byteSum(image + holeTo, to - holeTo);
+    return uint16_t(byteSum(image + from, holeFrom - from) + byteSum(image + holeTo, to - holeTo));
+}
+
+// Sum of image bytes [from, to) chunk by chunk, each chunk also fed to the CRC when asked.
+uint16_t sumAndCrc(const uint8_t* image, size_t from, size_t to, bool satellaview, uint32_t* crc) {
+    uint16_t sum = 0;
+    for (size_t at = from; at < to; at += kChunkBytes) {
+        const size_t end = std::min(to, at + kChunkBytes);
+        if (crc) *crc = uint32_t(crc32_z(*crc, image + at, end - at));
+        sum = uint16_t(sum + rangeSum(image, at, end, satellaview));
+    }
+    return sum;
 }
 
 // A Satellaview cartridge states a checksum that is off by one of these amounts.
@@ -40,29 +57,28 @@ uint16_t correctSatellaviewSum(uint16_t sum, uint16_t stated) {
 
 }  // namespace
 
-void computeImageChecksum(const uint8_t* image, RomInfo& info, bool satellaview) {
+uint16_t imageChecksum(const uint8_t* image, const RomInfo& info, bool satellaview, uint32_t* crc) {
+    if (crc) *crc = 0;
     const size_t copierHeader = info.hasCopierHeader ? kCopierHeaderBytes : 0;
     const size_t n = info.imageSize > copierHeader ? info.imageSize - copierHeader : 0;
     const uint32_t a = info.sizeMegabits;
     const uint32_t b = std::bit_ceil(std::max<uint32_t>(a, 1));
-    uint32_t sum;
-    if (b <= a) {
-        sum = rangeSum(image, 0, n, satellaview);
-    } else {
-        // The first power-of-two part counts once; the rest fills up the next power of two.
-        const size_t c = std::min<size_t>(b / 2 * kMegabitBytes, n);
-        const size_t rest = n - c;
-        const uint32_t restSum = rangeSum(image, c, n, satellaview);
-        uint32_t times = 1;
-        if (rest > 0 && info.header.romType != 0xF5 && info.header.romType != 0xF9) {
-            const size_t missing = (b - a) * kMegabitBytes;
-            times = uint32_t((missing + rest - 1) / rest) + 1;
-        }
-        sum = rangeSum(image, 0, c, satellaview) + restSum * times;
+    // The first power-of-two part counts once; the rest fills up the next power of two.
+    const size_t once = b <= a ? n : std::min<size_t>(b / 2 * kMegabitBytes, n);
+    const size_t rest = n - once;
+    uint32_t times = 1;
+    if (rest > 0 && info.header.romType != 0xF5 && info.header.romType != 0xF9) {
+        const size_t missing = (b - a) * kMegabitBytes;
+        times = uint32_t((missing + rest - 1) / rest) + 1;
     }
-    info.computedChecksum = uint16_t(sum);
-    if (satellaview)
-        info.computedChecksum = correctSatellaviewSum(info.computedChecksum, info.header.checksum);
+    const uint16_t firstSum = sumAndCrc(image, 0, once, satellaview, crc);
+    const uint16_t restSum = sumAndCrc(image, once, n, satellaview, crc);
+    const uint16_t sum = uint16_t(firstSum + restSum * times);
+    return satellaview ? correctSatellaviewSum(sum, info.header.checksum) : sum;
+}
+
+void computeImageChecksum(const uint8_t* image, RomInfo& info, bool satellaview) {
+    info.computedChecksum = imageChecksum(image, info, satellaview, nullptr);
 }
 
 }  // namespace qvr

@@ -19,9 +19,7 @@ struct RuleState {
     std::array<char, 2>& makerCode;
 
     CartridgeHeader& header() { return working.header; }
-    bool titleIs(std::string_view prefix) const {
-        return titleStartsWith(working.header, prefix);
-    }
+    bool titleIs(std::string_view prefix) const { return titleStartsWith(working.header, prefix); }
     bool imageHas(size_t offset, std::string_view bytes) const {
         return bytesStartWith(input.image + offset, bytes);
     }
@@ -48,8 +46,8 @@ bool sufamiTurbo(RuleState& s) {
 // American releases by DTMC, whose headers carry no usable licensee.
 bool dtmcReleases(RuleState& s) {
     const bool dtmcTitle = s.titleIs("ADV. OF DR. FRANKEN") || s.titleIs("California Games II") ||
-                           s.titleIs("FIRE_STRIKER...DTMC..") ||
-                           s.titleIs("LESTER THE UNLIKELY") || s.titleIs("RANMA 1/2");
+                           s.titleIs("FIRE_STRIKER...DTMC..") || s.titleIs("LESTER THE UNLIKELY") ||
+                           s.titleIs("RANMA 1/2");
     if (!dtmcTitle || s.header().country != 1) return false;
     s.header().licensee = 0xFF;
     s.setMakerCode("01");
@@ -109,8 +107,7 @@ bool deepHiRomHeader(RuleState& s) {
 
 // Titles "SFX " followed by half-width katakana get the maker code "XX".
 bool superFxKatakana(RuleState& s) {
-    if (!s.titleIs("SFX ") ||
-        !s.imageHas(s.input.chosenHeaderOffset + 4, "\xD6\xBA\xD4\xCF"sv))
+    if (!s.titleIs("SFX ") || !s.imageHas(s.input.chosenHeaderOffset + 4, "\xD6\xBA\xD4\xCF"sv))
         return false;
     s.setMakerCode("XX");
     return true;
@@ -162,9 +159,9 @@ bool gameGenie(RuleState& s) {
 
 using Rule = bool (*)(RuleState&);
 constexpr Rule kRules[] = {
-    sufamiTurbo,    dtmcReleases, deepLoRomHeader, metalCombat, honkakuhaIgo,
-    dungeonMaster,  finalFight3,  superLinearball, deepHiRomHeader, superFxKatakana,
-    ranmaRpg,       genocide2,    patternedLoRom,  wisdomTree,  gameGenie,
+    sufamiTurbo,   dtmcReleases, deepLoRomHeader, metalCombat,     honkakuhaIgo,
+    dungeonMaster, finalFight3,  superLinearball, deepHiRomHeader, superFxKatakana,
+    ranmaRpg,      genocide2,    patternedLoRom,  wisdomTree,      gameGenie,
 };
 
 }  // namespace

@@ -17,9 +17,9 @@ struct WorkingHeader {
 
 // What the corrections look at besides the working header.
 struct KnownCartridgeInput {
-    const uint8_t* image;             // first byte after any copier header
-    size_t chosenHeaderOffset;        // 0x7FC0 (LoROM) or 0xFFC0 (HiROM)
-    CartridgeHeader cleanedLoRom;     // the LoROM candidate after the title clean-up
+    const uint8_t* image;          // first byte after any copier header
+    size_t chosenHeaderOffset;     // 0x7FC0 (LoROM) or 0xFFC0 (HiROM)
+    CartridgeHeader cleanedLoRom;  // the LoROM candidate after the title clean-up
 };
 
 // Tries the known-cartridge rules in order; the first that applies changes `working` and/or

@@ -1,11 +1,12 @@
 #include "rom/rom_analysis.h"
 
-#include <zlib.h>
-
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "rom/byte_match.h"
+#include "rom/image_checksum.h"
 #include "rom/known_cartridges.h"
 #include "rom/licensee_table.h"
 
@@ -55,25 +56,23 @@ int cleanTitle(CartridgeHeader& header) {
 }
 
 // The chip sets real cartridge headers declare.
+constexpr uint8_t kPlausibleRomTypes[] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x13,
+                                          0x14, 0x15, 0x1A, 0x25, 0x34, 0x35, 0x43,
+                                          0x45, 0xE3, 0xE5, 0xF3, 0xF5, 0xF6, 0xF9};
+
 bool isPlausibleRomType(uint8_t romType) {
-    switch (romType) {
-        case 0x00: case 0x01: case 0x02: case 0x03: case 0x04: case 0x05:
-        case 0x13: case 0x14: case 0x15: case 0x1A: case 0x25: case 0x34: case 0x35:
-        case 0x43: case 0x45: case 0xE3: case 0xE5: case 0xF3: case 0xF5: case 0xF6: case 0xF9:
-            return true;
-        default:
-            return false;
-    }
+    return std::find(std::begin(kPlausibleRomTypes), std::end(kPlausibleRomTypes), romType) !=
+           std::end(kPlausibleRomTypes);
 }
 
 // Step 5: one point for every field that no real header would hold.
 int headerPenalty(const CartridgeHeader& header) {
     int penalty = 0;
-    penalty += !isNamedLicensee(header.licensee);                       // unknown publisher
-    penalty += !isPlausibleRomType(header.romType);                     // unknown chip set
-    penalty += header.romSizeCode < 7 || header.romSizeCode > 13;       // not 1..64 megabits
-    penalty += header.sramSizeCode < 1 || header.sramSizeCode > 7;      // none or too much
-    penalty += header.country > 13;                                     // no such region
+    penalty += !isNamedLicensee(header.licensee);                   // unknown publisher
+    penalty += !isPlausibleRomType(header.romType);                 // unknown chip set
+    penalty += header.romSizeCode < 7 || header.romSizeCode > 13;   // not 1..64 megabits
+    penalty += header.sramSizeCode < 1 || header.sramSizeCode > 7;  // none or too much
+    penalty += header.country > 13;                                 // no such region
     return penalty;
 }
 
@@ -162,8 +161,8 @@ void applyMakerCode(const uint8_t* image, WorkingHeader& working, std::array<cha
 void analyseRomImage(uint8_t* buffer, RomInfo& info) {
     info.hasCopierHeader = hasCopierHeader(info);
     const uint32_t copierHeader = info.hasCopierHeader ? kCopierHeaderBytes : 0;
-    const uint32_t imageBytes = info.imageSize > copierHeader ? info.imageSize - copierHeader : 0;
-    info.sizeMegabits = sizeInMegabits(imageBytes);
+    info.sizeMegabits =
+        sizeInMegabits(info.imageSize > copierHeader ? info.imageSize - copierHeader : 0);
     const uint8_t* image = buffer + copierHeader;
 
     const Candidate lo = readCandidate(image, kLoRomHeaderOffset);
@@ -179,9 +178,10 @@ void analyseRomImage(uint8_t* buffer, RomInfo& info) {
     if (satellaview) applySatellaview(working.header);
     applyMakerCode(image, working, info.makerCode);
 
+    // Step 13 stores the header and the CRC, step 14 the checksum: the buffer is never
+    // changed, so both come from one pass over the bytes.
     info.header = working.header;
-    info.imageCrc = uint32_t(crc32_z(0, image, imageBytes));
-    computeImageChecksum(image, info, satellaview);
+    info.computedChecksum = imageChecksum(image, info, satellaview, &info.imageCrc);
 }
 
 }  // namespace qvr

@@ -81,8 +81,8 @@ constexpr SpecialLicensee kSpecialLicensees[] = {
 
 bool applies(const SpecialLicensee& rule, const RomInfo& game) {
     if (rule.licensee != game.header.licensee) return false;
-    if (!rule.makerCode.empty() && (rule.makerCode[0] != game.makerCode[0] ||
-                                    rule.makerCode[1] != game.makerCode[1]))
+    if (!rule.makerCode.empty() &&
+        (rule.makerCode[0] != game.makerCode[0] || rule.makerCode[1] != game.makerCode[1]))
         return false;
     return rule.titlePrefix.empty() || titleStartsWith(game.header, rule.titlePrefix);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The games described in words: the information panel (panel mode) and the ROM report files
 // (report mode) of describeGames.
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@ class MessageSink;
 
 // Lines 1-13 of the information panel for one game (CR LF separated), beside the fixed labels.
 std::string panelText(const RomInfo& game);
-// The fixed labels of the panel's legend (control 1015).
+// The fixed labels of the panel's legend (control 1015), 13 lines each ending in CR LF like
+// the panel's own.
 std::string panelLegendText();
 
 // One game's report block: display name, underline and the 14 labelled lines, CR LF ends.
@@ -24,7 +26,23 @@ std::string reportBlock(const RomInfo& game, const FrontendSettings& settings);
 // games `items` (the game list, in its order) and the library's side lists, and tells the user
 // the outcome through `messages`. Returns the report's path, or an empty text when nothing
 // was written.
+// With an empty list it only says "Um, it would help if ya had a game list. ;)". The header
+// line carries the current local time.
 std::string writeRomReport(const std::vector<GameListItem>& items, const GameLibrary& library,
                            const FrontendSettings& settings, MessageSink& messages);
+// The same with the header line's time given (local time, broken down).
+std::string writeRomReport(const std::vector<GameListItem>& items, const GameLibrary& library,
+                           const FrontendSettings& settings, MessageSink& messages,
+                           const std::tm& localTime);
+
+// The report file for the listed countries: jap_report.txt when only Japanese games are shown,
+// non_jap_report.txt when only the others are, else report.txt; in the save folder.
+std::string romReportPath(const FrontendSettings& settings);
+// The report's whole text, CR LF line ends.
+std::string romReportText(const std::vector<GameListItem>& items, const GameLibrary& library,
+                          const FrontendSettings& settings, const std::tm& localTime);
+// A time in the fixed 24-character form "Www Mmm dd hh:mm:ss yyyy" (asctime's, without its
+// line end; English names whatever the locale).
+std::string asctimeText(const std::tm& time);
 
 }  // namespace qvr

@@ -31,18 +31,14 @@ TEST(ImageChecksum, CountsThePartBeyondAPowerOfTwoAsOftenAsItRepeats) {
         uint16_t times;
     };
     const Case cases[] = {
-        {8, 0x0FFFFF, 0x00, 1},    // a power of two: every byte once
-        {1, 0x00000, 0x00, 1},
-        {2, 0x3FFFF, 0x00, 1},
-        {12, 0x0FFFFF, 0x00, 1},   // the first 8 megabits once
-        {12, 0x100000, 0x00, 2},   // the last 4 twice
-        {12, 0x17FFFF, 0xF5, 1},   // SPC7110 cartridges do not mirror
-        {12, 0x17FFFF, 0xF9, 1},
-        {10, 0x140000 - 1, 0x00, 4},
-        {20, 0x200000, 0x02, 4},
-        {3, 0x40000, 0x00, 2},
-        {24, 0x2FFFFF, 0x00, 2},
-        {48, 0x400000, 0x00, 2},
+        {8, 0x0FFFFF, 0x00, 1},  // a power of two: every byte once
+        {1, 0x00000, 0x00, 1},   {2, 0x3FFFF, 0x00, 1},
+        {12, 0x0FFFFF, 0x00, 1},  // the first 8 megabits once
+        {12, 0x100000, 0x00, 2},  // the last 4 twice
+        {12, 0x17FFFF, 0xF5, 1},  // SPC7110 cartridges do not mirror
+        {12, 0x17FFFF, 0xF9, 1}, {10, 0x140000 - 1, 0x00, 4},
+        {20, 0x200000, 0x02, 4}, {3, 0x40000, 0x00, 2},
+        {24, 0x2FFFFF, 0x00, 2}, {48, 0x400000, 0x00, 2},
         {40, 0x400000, 0x00, 4},
     };
     for (const Case& c : cases)
@@ -65,8 +61,7 @@ TEST(ImageChecksum, MatchesTheSlowSumForVariedImages) {
             // Named as a split part so that ragged sizes carry no copier header.
             const RomInfo info = analyse(RomImageBuilder(builder).romType(romType), "g.048");
             EXPECT_EQ(info.computedChecksum,
-                      referenceChecksum(RomImageBuilder(builder).romType(romType).build(),
-                                        romType))
+                      referenceChecksum(RomImageBuilder(builder).romType(romType).build(), romType))
                 << size;
         }
     }
@@ -74,8 +69,8 @@ TEST(ImageChecksum, MatchesTheSlowSumForVariedImages) {
 
 TEST(ImageChecksum, CorrectStoredChecksumReadsBack) {
     for (size_t size : {size_t(0x100000), size_t(0x180000), size_t(0x140000)}) {
-        const RomInfo info = analyse(
-            RomImageBuilder().hiRom().copierHeader().sizeBytes(size).withCorrectChecksum());
+        const RomInfo info =
+            analyse(RomImageBuilder().hiRom().copierHeader().sizeBytes(size).withCorrectChecksum());
         EXPECT_EQ(info.computedChecksum, info.header.checksum) << size;
         EXPECT_EQ(uint16_t(~info.header.checksum), info.header.checksumComplement);
     }

@@ -48,7 +48,8 @@ TEST(KnownCartridges, EachRuleCorrectsItsCartridge) {
         {"2 DTMC", titled("FIRE_STRIKER...DTMC.."), {0xFF, 0x02, "01", 0x20, 1}},
         {"2 DTMC", titled("LESTER THE UNLIKELY"), {0xFF, 0x02, "01", 0x20, 1}},
         {"2 DTMC", titled("RANMA 1/2"), {0xFF, 0x02, "01", 0x20, 1}},
-        {"2 outside the USA", [] { return RomImageBuilder().title("RANMA 1/2").country(0); },
+        {"2 outside the USA",
+         [] { return RomImageBuilder().title("RANMA 1/2").country(0); },
          {0x01, 0x02, kNoCode, 0x20, 0}},
         {"3 deep LoROM header",
          [] {
@@ -84,27 +85,28 @@ TEST(KnownCartridges, EachRuleCorrectsItsCartridge) {
          [] { return RomImageBuilder().title("SFX ").bytesAt(0x7FC4, "\xD6\xBA\xD4\xCF"); },
          {0x01, 0x02, "XX", 0x20, 1}},
         {"10 SFX with katakana, HiROM",
-         [] {
-             return RomImageBuilder().hiRom().title("SFX ").bytesAt(0xFFC4, "\xD6\xBA\xD4\xCF");
-         },
+         [] { return RomImageBuilder().hiRom().title("SFX ").bytesAt(0xFFC4, "\xD6\xBA\xD4\xCF"); },
          {0x01, 0x02, "XX", 0x21, 1}},
         {"10 SFX without katakana", titled("SFX GAME"), kUnchanged},
         {"11", titled("Ranma RPG"), {0x20, 0x02, "1G", 0x20, 1}},
-        {"12 licensee 0", [] { return RomImageBuilder().title("GENOCIDE II").licensee(0); },
+        {"12 licensee 0",
+         [] { return RomImageBuilder().title("GENOCIDE II").licensee(0); },
          {0xFF, 0x02, "03", 0x20, 1}},
         {"12 other licensee", titled("GENOCIDE II"), kUnchanged},
         {"14 Wisdom Tree",
          [] {
-             return RomImageBuilder().country(2).bytesAt(
-                 0xFFB0, "\xC0\x18\xFB\x5C\x6E\xFD\xC0\x18\xFB");
+             return RomImageBuilder().country(2).bytesAt(0xFFB0,
+                                                         "\xC0\x18\xFB\x5C\x6E\xFD\xC0\x18\xFB");
          },
          {0xFF, 0x02, "04", 0x20, 1}},
         {"15", titled("Game Genie"), {0xFF, 0x02, "05", 0x20, 1}},
         {"titles compare case-sensitively", titled("Metal Combat"), kUnchanged},
         {"the first rule that applies ends the list",
          [] {
-             return RomImageBuilder().title("METAL COMBAT").country(2).bytesAt(
-                 0xFFB0, "\xC0\x18\xFB\x5C\x6E\xFD\xC0\x18\xFB");
+             return RomImageBuilder()
+                 .title("METAL COMBAT")
+                 .country(2)
+                 .bytesAt(0xFFB0, "\xC0\x18\xFB\x5C\x6E\xFD\xC0\x18\xFB");
          },
          {0x01, 0x25, kNoCode, 0x20, 2}},
     };
@@ -119,9 +121,8 @@ TEST(KnownCartridges, EachRuleCorrectsItsCartridge) {
 }
 
 TEST(KnownCartridges, DeepHeadersAreTakenRaw) {
-    const RomInfo info = analyse(
-        RomImageBuilder().sizeBytes(0x280000).bytesAt(
-            0x207FC0, headerBytes(deepHeader("WIZARDRY GAIDEN 4", 0x20, 0x01))));
+    const RomInfo info = analyse(RomImageBuilder().sizeBytes(0x280000).bytesAt(
+        0x207FC0, headerBytes(deepHeader("WIZARDRY GAIDEN 4", 0x20, 0x01))));
     EXPECT_EQ(titleOf(info.header), "WIZARDRY GAIDEN 4\x81\x81\x81\x81");
 }
 
@@ -133,9 +134,10 @@ TEST(KnownCartridges, PatternedLoRomAreaOverridesAHiRomChoice) {
     std::copy(pattern.begin(), pattern.end(), lo.title.begin());
     lo.checksum = lo.checksumComplement = 0;  // only HiROM's pair is valid: HiROM wins
     const CartridgeHeader hi = RomImageBuilder().title("HIGH").cartridgeHeader();
-    const RomInfo info = analyse(
-        RomImageBuilder().noHeader().bytesAt(0x7FC0, headerBytes(lo)).bytesAt(0xFFC0,
-                                                                            headerBytes(hi)));
+    const RomInfo info = analyse(RomImageBuilder()
+                                     .noHeader()
+                                     .bytesAt(0x7FC0, headerBytes(lo))
+                                     .bytesAt(0xFFC0, headerBytes(hi)));
     EXPECT_EQ(titleOf(info.header).substr(0, 16), " UU}u_    w    W");
     EXPECT_EQ(info.header.mapMode, 0x20);
 }

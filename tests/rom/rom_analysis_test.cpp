@@ -61,11 +61,17 @@ TEST(ImageSize, IsMegabitsRoundedUpModulo256) {
         uint8_t megabits;
     };
     const Case cases[] = {
-        {0, 0},           {8192, 1},          {131072, 1},       {139264, 2},
-        {131072 + 512, 1}, {1572864, 12},     {1572864 + 512, 12},
+        {0, 0},
+        {8192, 1},
+        {131072, 1},
+        {139264, 2},
+        {131072 + 512, 1},
+        {1572864, 12},
+        {1572864 + 512, 12},
         {100, 0},  // smaller than the copier header its size implies
         {512, 0},  // nothing after the copier header
-        {size_t(256) * 131072, 0},  {size_t(256) * 131072 + 8192, 1},
+        {size_t(256) * 131072, 0},
+        {size_t(256) * 131072 + 8192, 1},
     };
     for (const Case& c : cases) {
         const RomInfo info = analyseFileBytes(RomImageBuilder().sizeBytes(c.fileSize).build(), "g");
@@ -110,7 +116,7 @@ TEST(ShortImages, ReadZeroBeyondTheirEnd) {
 }
 
 TEST(TitleCleanUp, ReplacesUnprintableBytesAndKeepsTheLastByte) {
-    const std::string raw("A\x80" "B\x01\x1F\x7F\x81\xFF\x00Z~ 12345678\xFF", 21);
+    const std::string raw("A\x80\x42\x01\x1F\x7F\x81\xFF\x00Z~ 12345678\xFF", 21);  // \x42: B
     const RomInfo info = analyse(RomImageBuilder().rawTitle(raw));
     EXPECT_EQ(titleOf(info.header), std::string("ACB     \0Z~ 12345678\xFF", 21));
 }
@@ -215,12 +221,12 @@ TEST(MemoryMap, HeaderPenaltyCountsEachImplausibleField) {
 }
 
 TEST(MemoryMap, UnnamedLicenseesAreExactlyTheScoringList) {
-    const uint8_t scoring[] = {
-        0x00, 0x07, 0x1B, 0x2B, 0x36, 0x37, 0x38, 0x39, 0x3F, 0x42, 0x43, 0x44, 0x45, 0x48, 0x4A,
-        0x4E, 0x58, 0x59, 0x64, 0x65, 0x66, 0x68, 0x6A, 0x6C, 0x6D, 0x76, 0x77, 0x7B, 0x7D, 0x7E,
-        0x85, 0x89, 0x8A, 0x8D, 0x94, 0x98, 0x9D, 0x9F, 0xA2, 0xA6, 0xA8, 0xAB, 0xAE, 0xB7, 0xB8,
-        0xB9, 0xBE, 0xC7, 0xC9, 0xD5, 0xD7, 0xDC, 0xE3, 0xE6, 0xED, 0xEF, 0xF5, 0xF6, 0xF7, 0xF8,
-        0xFA, 0xFC, 0xFD, 0xFF};
+    const uint8_t scoring[] = {0x00, 0x07, 0x1B, 0x2B, 0x36, 0x37, 0x38, 0x39, 0x3F, 0x42, 0x43,
+                               0x44, 0x45, 0x48, 0x4A, 0x4E, 0x58, 0x59, 0x64, 0x65, 0x66, 0x68,
+                               0x6A, 0x6C, 0x6D, 0x76, 0x77, 0x7B, 0x7D, 0x7E, 0x85, 0x89, 0x8A,
+                               0x8D, 0x94, 0x98, 0x9D, 0x9F, 0xA2, 0xA6, 0xA8, 0xAB, 0xAE, 0xB7,
+                               0xB8, 0xB9, 0xBE, 0xC7, 0xC9, 0xD5, 0xD7, 0xDC, 0xE3, 0xE6, 0xED,
+                               0xEF, 0xF5, 0xF6, 0xF7, 0xF8, 0xFA, 0xFC, 0xFD, 0xFF};
     std::vector<uint8_t> unnamed;
     for (int code = 0; code < 256; ++code)
         if (!isNamedLicensee(uint8_t(code))) unnamed.push_back(uint8_t(code));
@@ -269,7 +275,7 @@ TEST(MakerCode, DecodesTheLicenseeFromTwoCharacters) {
         {0xFF, 0xFF, 0x33, "\xFF\xFF"},
         {0x00, 'A', 0x0A, std::string(2, '\0')},  // (-48 * 16 + 10) modulo 256
         {'A', 0x00, 0x70, std::string("A\0", 2)},
-        {0xFF, '0', 0xF0, "\xFF" "0"},  // 0xFF counts as -1 - 48
+        {0xFF, '0', 0xF0, std::string{'\xFF', '0'}},  // 0xFF counts as -1 - 48
     };
     for (const Case& c : cases) {
         for (bool hiRom : {false, true}) {

@@ -12,12 +12,12 @@ namespace {
 std::vector<uint8_t> satellaviewFields() {
     std::vector<uint8_t> area(0x30, 0);
     for (int i = 0; i < 16; ++i) area[0x10 + i] = uint8_t('a' + i);  // name, 0x7FC0..0x7FCF
-    area[0x20] = 0x0F;  // 0x7FD0
-    area[0x24] = 0x00;  // 0x7FD4
-    area[0x26] = 0x20;  // 0x7FD6
-    area[0x28] = 0x20;  // 0x7FD8
-    area[0x29] = 0x10;  // 0x7FD9
-    area[0x2A] = 0x33;  // 0x7FDA
+    area[0x20] = 0x0F;                                               // 0x7FD0
+    area[0x24] = 0x00;                                               // 0x7FD4
+    area[0x26] = 0x20;                                               // 0x7FD6
+    area[0x28] = 0x20;                                               // 0x7FD8
+    area[0x29] = 0x10;                                               // 0x7FD9
+    area[0x2A] = 0x33;                                               // 0x7FDA
     return area;
 }
 
@@ -68,18 +68,12 @@ TEST(Satellaview, IsDetectedByKnownTitlesAndTitleBytes) {
         bool detected;
     };
     const Case cases[] = {
-        {0x7FC0, "BS DRAGON QUEST", true},
-        {0x7FC0, "BUSTERS BS", true},
-        {0x7FC0, "Mario Excite Bike", true},
-        {0x7FC0, "BS_Dr Mario", true},
-        {0x7FC0, "BS_SuperFam", true},
-        {0x7FC0, "BS_Legend of", true},
-        {0x7FC0, "BS_LEGEND", false},
-        {0x7FB7, "KARBYCOL", true},
-        {0x7FC0, "\xDC\xB2xxx\xAA", true},
-        {0x7FC0, "\x8C\x8Exxx\xB2", true},
-        {0x7FC0, "\x82\xB3xxx\xAA", true},
-        {0x7FC0, "\xBB\xC3xxx\x2D", true},
+        {0x7FC0, "BS DRAGON QUEST", true},   {0x7FC0, "BUSTERS BS", true},
+        {0x7FC0, "Mario Excite Bike", true}, {0x7FC0, "BS_Dr Mario", true},
+        {0x7FC0, "BS_SuperFam", true},       {0x7FC0, "BS_Legend of", true},
+        {0x7FC0, "BS_LEGEND", false},        {0x7FB7, "KARBYCOL", true},
+        {0x7FC0, "\xDC\xB2xxx\xAA", true},   {0x7FC0, "\x8C\x8Exxx\xB2", true},
+        {0x7FC0, "\x82\xB3xxx\xAA", true},   {0x7FC0, "\xBB\xC3xxx\x2D", true},
         {0x7FC0, "\xBB\xC3xxx\x2E", false},
     };
     for (const Case& c : cases) {
@@ -95,8 +89,8 @@ TEST(Satellaview, LooksAtTheLoRomAreaAfterTheCopierHeader) {
 }
 
 TEST(Satellaview, BecomesAJapaneseNintendoBroadcast) {
-    const RomInfo info = analyse(
-        RomImageBuilder().title("BS_SuperFam").licensee(0x33).makerCode("A0").country(1));
+    const RomInfo info =
+        analyse(RomImageBuilder().title("BS_SuperFam").licensee(0x33).makerCode("A0").country(1));
     EXPECT_EQ(info.header.romType, 0x07);
     EXPECT_EQ(info.header.licensee, 0x01);  // so the maker code no longer applies
     EXPECT_EQ(info.header.country, 0);

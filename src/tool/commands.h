@@ -1,0 +1,23 @@
+#pragma once
+// The subcommands of qvrtool. Each takes the arguments after its name and returns the
+// program's exit code; to add one, write its function in a file of its own and add a row to
+// the table in qvrtool.cpp.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace qvr::tool {
+
+using Arguments = std::vector<std::string>;
+using CommandFunction = int (*)(const Arguments& arguments, std::ostream& out, std::ostream& err);
+
+// Exit codes shared by the commands.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;  // some input could not be processed
+inline constexpr int kExitUsage = 2;    // the command line was wrong
+
+// qvrtool info [--name NAME] FILE...: what the analysis finds in each raw image file.
+int infoCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
+extern const char* const kInfoUsage;
+
+}  // namespace qvr::tool

@@ -1,0 +1,51 @@
+// qvrtool: QVR's core operations from the command line.
+#include <iostream>
+#include <string_view>
+
+#include "tool/commands.h"
+
+namespace qvr::tool {
+namespace {
+
+struct Command {
+    std::string_view name;
+    const char* const& usage;
+    CommandFunction run;
+};
+
+const Command kCommands[] = {
+    {"info", kInfoUsage, infoCommand},
+};
+
+void printUsage(std::ostream& out) {
+    out << "Usage: qvrtool COMMAND [ARGUMENTS...]\n"
+           "       qvrtool COMMAND --help\n\n"
+           "Commands:\n";
+    for (const Command& command : kCommands) out << "  " << command.usage;
+    out << "\nOptions:\n  -h, --help  show this help\n";
+}
+
+int run(const Arguments& arguments) {
+    if (arguments.empty()) {
+        printUsage(std::cerr);
+        return kExitUsage;
+    }
+    const std::string& name = arguments.front();
+    if (name == "--help" || name == "-h") {
+        printUsage(std::cout);
+        return kExitSuccess;
+    }
+    for (const Command& command : kCommands)
+        if (command.name == name)
+            return command.run(Arguments(arguments.begin() + 1, arguments.end()), std::cout,
+                               std::cerr);
+    std::cerr << "qvrtool: unknown command \"" << name << "\" (try qvrtool --help)\n";
+    return kExitUsage;
+}
+
+}  // namespace
+}  // namespace qvr::tool
+
+int main(int argc, char** argv) {
+    return qvr::tool::run(qvr::tool::Arguments(argv + 1, argv + argc));
+}
