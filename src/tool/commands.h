@@ -20,4 +20,12 @@ inline constexpr int kExitUsage = 2;    // the command line was wrong
 int infoCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
 extern const char* const kInfoUsage;
 
+// qvrtool scan [HOME OPTIONS]: the library scan, writing qvr.dat.
+int scanCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
+extern const char* const kScanUsage;
+
+// qvrtool report [--jap | --non-jap] [HOME OPTIONS]: the ROM report from qvr.dat.
+int reportCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
+extern const char* const kReportUsage;
+
 }  // namespace qvr::tool

@@ -15,6 +15,8 @@ struct Command {
 
 const Command kCommands[] = {
     {"info", kInfoUsage, infoCommand},
+    {"scan", kScanUsage, scanCommand},
+    {"report", kReportUsage, reportCommand},
 };
 
 void printUsage(std::ostream& out) {

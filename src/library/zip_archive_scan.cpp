@@ -1,0 +1,206 @@
+// Zip archives: the first ROM member is the game, further ROM members make a zip with several
+// ROMs, a numbered member starts a split set whose parts are joined, and every failure of the
+// unzip layer is recorded for the report.
+#include <minizip/unzip.h>
+
+#include <cstring>
+#include <optional>
+
+#include "archive/zip_archive.h"
+#include "library/folder_passes.h"
+#include "library/scan_file.h"
+#include "library/scan_names.h"
+#include "library/split_image.h"
+
+namespace qvr {
+
+namespace {
+
+// The code recorded for an archive that cannot be opened at all.
+constexpr int kArchiveOpenFailed = 200;
+// The last code of an archive whose member list ended without a ROM member.
+constexpr int kNoRomMember = 1;
+// What the scan cannot process itself (a member larger than an image can be, an archive that
+// inflates to more than kMaxArchiveBytes in all, a split set beyond the limits or a part the
+// work folder did not take) is recorded as the unzip layer's internal error, which the report
+// words as "internal error whilst processing file".
+constexpr int kProcessingFailed = UNZ_INTERNALERROR;
+constexpr uint64_t kMaxArchiveBytes = 4 * uint64_t(kMaxImageSize);
+
+// What one examination of an archive found.
+struct ZipExamination {
+    bool romFound = false;
+    int extraRoms = 0;  // 0, or 2 and more: the ROM members counted
+    std::optional<int> error;
+    int lastCode = 0;
+    std::unique_ptr<RomInfo> record;
+};
+
+class ZipExaminer {
+public:
+    ZipExaminer(ScanContext& context, const std::string& name, uint64_t zipSize)
+        : context_(context), name_(name), zipSize_(zipSize), zip_(context.pathOf(name)) {}
+
+    ZipExamination run() {
+        if (!zip_.isOpen()) return endWithError(kArchiveOpenFailed, UNZ_CRCERROR);
+        int rc = zip_.goToFirst();
+        if (rc != UNZ_OK) return endWithError(rc, rc);
+        for (;;) {
+            auto member = zip_.currentInfo();
+            if (!member) return endWithError(UNZ_BADZIPFILE, UNZ_BADZIPFILE);
+            if (auto code = examineMember(*member)) return endWithError(*code, *code);
+            rc = zip_.goToNext();
+            if (rc == UNZ_END_OF_LIST_OF_FILE) break;
+            if (rc != UNZ_OK) return endWithError(rc, rc);
+        }
+        exam_.lastCode = UNZ_END_OF_LIST_OF_FILE;
+        if (!firstPart_.empty() && exam_.record) joinSplitSet();
+        return std::move(exam_);
+    }
+
+private:
+    ZipExamination endWithError(int error, int lastCode) {
+        exam_.error = error;
+        exam_.lastCode = lastCode;
+        return std::move(exam_);
+    }
+
+    // A code ends the walk.
+    std::optional<int> examineMember(const ZipEntryInfo& member) {
+        if (!isZipRomMember(member.name)) return std::nullopt;
+        if (!firstPart_.empty()) {
+            examineSplitPart(member);
+            return std::nullopt;
+        }
+        if (!exam_.romFound) {
+            exam_.romFound = true;
+            return takeMember(member);
+        }
+        if (isExtraZipRom(member.name)) {
+            countExtraRom();
+            return std::nullopt;
+        }
+        if (exam_.extraRoms > 0) return std::nullopt;  // several ROMs: nothing more is read
+        return takeMember(member);  // a later numbered member takes the first one's place
+    }
+
+    void countExtraRom() { exam_.extraRoms = exam_.extraRoms == 0 ? 2 : exam_.extraRoms + 1; }
+
+    // Reads the current member into the member bytes; a code when that fails. A member read
+    // whole has passed the unzip layer's CRC-32 check; one whose data ends before its declared
+    // size is refused by the reader, since its CRC-32 could not be checked.
+    std::optional<int> readMember(const ZipEntryInfo& member) {
+        if (member.uncompressedSize > kMaxImageSize ||
+            bytesRead_ + member.uncompressedSize > kMaxArchiveBytes)
+            return kProcessingFailed;
+        context_.buffer().reserve(size_t(member.uncompressedSize));
+        int rc = zip_.readCurrent(context_.memberBytes(), kMaxImageSize);
+        if (rc == kEntryTooLarge) return kProcessingFailed;
+        if (rc != UNZ_OK) return rc;
+        bytesRead_ += member.uncompressedSize;
+        return std::nullopt;
+    }
+
+    std::optional<int> takeMember(const ZipEntryInfo& member) {
+        if (auto code = readMember(member)) return code;
+        const std::vector<uint8_t>& bytes = context_.memberBytes();
+        exam_.record = context_.newRecord(name_);
+        exam_.record->memberName = member.name;
+        exam_.record->isCompressed = 1;
+        exam_.record->storedSize = storedSizeField(zipSize_);
+        if (hasNumericExtension(member.name) && !hasGameDoctorExtension(member.name)) {
+            firstPart_ = member.name;
+            if (!context_.work().write(member.name, bytes.data(), bytes.size()))
+                dropSplitSet(kProcessingFailed);
+            return std::nullopt;
+        }
+        // The bytes passed the unzip layer's CRC-32 check when the member was closed, so the
+        // image needs no second check before it is accepted (nor a retried examination).
+        RomBuffer& buffer = context_.buffer();
+        std::memcpy(buffer.beginWrite(bytes.size()), bytes.data(), bytes.size());
+        buffer.finishImage(bytes.size());
+        exam_.record->imageSize = uint32_t(bytes.size());
+        return std::nullopt;
+    }
+
+    // Every ROM member after the first part of a split set is read; those that can be a part
+    // of the set go to the work folder under their upper-cased names.
+    void examineSplitPart(const ZipEntryInfo& member) {
+        if (isExtraZipRomInSplitSet(member.name, firstPart_)) countExtraRom();
+        if (!exam_.record) return;  // the set is lost: nothing more is read
+        if (auto code = readMember(member)) {
+            dropSplitSet(*code);
+            return;
+        }
+        const std::string name = upperCase(platform::baseName(member.name));
+        int part = splitPartNumber(name, platform::baseName(firstPart_));
+        if (part < 1 || part > kMaxSplitParts + 1) return;  // never joined
+        const std::vector<uint8_t>& bytes = context_.memberBytes();
+        if (!context_.work().write(name, bytes.data(), bytes.size()))
+            dropSplitSet(kProcessingFailed);
+    }
+
+    void dropSplitSet(int code) {
+        exam_.error = code;
+        exam_.record.reset();
+    }
+
+    void joinSplitSet() {
+        JoinedImage joined = joinSplitImage(context_.work().path(),
+                                            platform::baseName(firstPart_), context_.buffer(),
+                                            true);
+        switch (joined.status) {
+            case JoinStatus::joined:
+                exam_.record->memberName = splitPartName(firstPart_, 1);
+                exam_.record->imageSize = uint32_t(joined.imageSize);
+                return;
+            case JoinStatus::empty:
+                exam_.record.reset();  // an empty set is no game
+                return;
+            case JoinStatus::tooLarge:
+            case JoinStatus::unreadable:
+                dropSplitSet(kProcessingFailed);
+                return;
+        }
+    }
+
+    ScanContext& context_;
+    const std::string& name_;
+    uint64_t zipSize_;
+    UnzipArchive zip_;
+    ZipExamination exam_;
+    std::string firstPart_;  // the member that started a split set
+    uint64_t bytesRead_ = 0;
+};
+
+void scanZipArchive(ScanContext& context, const platform::DirEntry& entry) {
+    const std::string path = context.pathOf(entry.name);
+    ZipExamination exam = ZipExaminer(context, entry.name, entry.size).run();
+    context.work().clear();
+    int last = exam.lastCode;
+    if (!exam.romFound) last = last == UNZ_END_OF_LIST_OF_FILE ? kNoRomMember : UNZ_CRCERROR;
+    if (last == UNZ_BADZIPFILE) last = UNZ_CRCERROR;
+    if (last == UNZ_END_OF_LIST_OF_FILE && exam.record) {
+        const uint32_t imageSize = exam.record->imageSize;
+        const RomInfo& game = context.addRecord(std::move(exam.record), path, entry.size, imageSize);
+        if (exam.extraRoms != 0)
+            context.library().zipsWithMultipleRoms.push_back(
+                {path, exam.extraRoms, uint8_t(game.isJapanese() ? 1 : 0)});
+        return;
+    }
+    if (last != UNZ_CRCERROR) context.library().zipsWithoutRoms.push_back({path, 0, 0});
+    if (exam.error) context.library().zipsWithErrors.push_back({path, *exam.error, 0});
+}
+
+}  // namespace
+
+void scanZipArchives(ScanContext& context, const FolderListing& listing) {
+    for (const auto& entry : listing) {
+        if (entry.isFolder || !platform::wildcardMatch("*.zip", entry.name)) continue;
+        if (isSpecialFile(context.pathOf(entry.name))) continue;
+        scanZipArchive(context, entry);
+        context.fileExamined();
+    }
+}
+
+}  // namespace qvr

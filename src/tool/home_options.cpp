@@ -1,0 +1,54 @@
+#include "tool/home_options.h"
+
+#include <filesystem>
+
+#include "app/frontend_settings.h"
+
+namespace qvr::tool {
+
+const char* const kHomeOptionsHelp =
+    "  --home DIR       the program folder with qvr.cfg and qvr.dat (default: the current\n"
+    "                   folder); without qvr.cfg the first-run folders DIR/GAMES and\n"
+    "                   DIR/SAVE apply\n"
+    "  --rom-path DIR   the ROM folder, in place of qvr.cfg's\n"
+    "  --save-path DIR  the save folder (reports, work folder), in place of qvr.cfg's\n";
+
+namespace {
+
+std::string absoluteFolder(const std::string& path) {
+    if (path.empty()) return path;  // no folder set stays unset
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error) return path;
+    std::string text = absolute.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+OptionTaken takeHomeOption(const Arguments& arguments, size_t& i, HomeOptions& options) {
+    const std::string& option = arguments[i];
+    if (option != "--home" && option != "--rom-path" && option != "--save-path")
+        return OptionTaken::no;
+    if (i + 1 == arguments.size()) return OptionTaken::missingValue;
+    const std::string& value = arguments[++i];
+    if (option == "--home")
+        options.home = value;
+    else if (option == "--rom-path")
+        options.romPath = value;
+    else
+        options.savePath = value;
+    return OptionTaken::yes;
+}
+
+void loadProgramState(const HomeOptions& options, AppState& app) {
+    app.programFolder = absoluteFolder(options.home);
+    if (!loadSettings(app.settingsPath(), app.config))
+        applyFirstRunDefaults(app.programFolder, app.config);
+    FrontendSettings& settings = app.settings();
+    settings.romPath = absoluteFolder(options.romPath.value_or(settings.romPath));
+    settings.saveDirectory = absoluteFolder(options.savePath.value_or(settings.saveDirectory));
+}
+
+}  // namespace qvr::tool

@@ -1,0 +1,119 @@
+// qvrtool report: the ROM report button's report, written from qvr.dat.
+#include <optional>
+#include <ostream>
+
+#include "app/game_database.h"
+#include "app/user_interaction.h"
+#include "library/game_list.h"
+#include "rom/rom_report.h"
+#include "tool/commands.h"
+#include "tool/home_options.h"
+
+namespace qvr::tool {
+
+const char* const kReportUsage =
+    "report [--jap | --non-jap] [--home DIR] [--rom-path DIR] [--save-path DIR]\n"
+    "        Writes the ROM report of the library in qvr.dat into the save folder, as the\n"
+    "        ROM report button does, and prints the report's path. The games listed are\n"
+    "        those qvr.cfg shows; --jap reports the Japanese games only (jap_report.txt),\n"
+    "        --non-jap the others only (non_jap_report.txt). Exit codes: 0 report written;\n"
+    "        1 the report file could not be written; 2 wrong command line; 3 no game list\n"
+    "        (qvr.dat missing, or no game listed); 4 qvr.dat failed its CRC check or is\n"
+    "        damaged.\n";
+
+namespace {
+
+constexpr int kExitNoGameList = 3;
+constexpr int kExitDamagedDatabase = 4;
+
+enum class Countries { asConfigured, japaneseOnly, nonJapaneseOnly };
+
+struct ReportOptions {
+    bool help = false;
+    Countries countries = Countries::asConfigured;
+    HomeOptions home;
+};
+
+std::optional<ReportOptions> parseArguments(const Arguments& arguments, std::ostream& err) {
+    ReportOptions options;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        switch (takeHomeOption(arguments, i, options.home)) {
+            case OptionTaken::yes:
+                continue;
+            case OptionTaken::missingValue:
+                err << "qvrtool report: " << arguments[i] << " needs a folder\n";
+                return std::nullopt;
+            case OptionTaken::no:
+                break;
+        }
+        const std::string& argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+            return options;
+        }
+        const Countries countries = argument == "--jap"       ? Countries::japaneseOnly
+                                    : argument == "--non-jap" ? Countries::nonJapaneseOnly
+                                                              : Countries::asConfigured;
+        if (countries == Countries::asConfigured) {
+            err << "qvrtool report: unknown argument \"" << argument << "\"\nUsage: qvrtool "
+                << kReportUsage;
+            return std::nullopt;
+        }
+        if (options.countries != Countries::asConfigured && options.countries != countries) {
+            err << "qvrtool report: --jap and --non-jap exclude each other\n";
+            return std::nullopt;
+        }
+        options.countries = countries;
+    }
+    return options;
+}
+
+// Keeps the report's messages: the tool prints them only when the report failed.
+class KeptMessages : public MessageSink {
+public:
+    void showMessage(const std::string& text, const std::string&) override { last = text; }
+    bool askYesNo(const std::string&, const std::string&) override { return false; }
+    std::string last;
+};
+
+}  // namespace
+
+int reportCommand(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+    const auto options = parseArguments(arguments, err);
+    if (!options) return kExitUsage;
+    if (options->help) {
+        out << "Usage: qvrtool " << kReportUsage << "\nOptions:\n" << kHomeOptionsHelp;
+        return kExitSuccess;
+    }
+
+    AppState app;
+    loadProgramState(options->home, app);
+    FrontendSettings& settings = app.settings();
+    if (options->countries != Countries::asConfigured) {
+        settings.showJapanese = options->countries == Countries::japaneseOnly;
+        settings.showNonJapanese = options->countries == Countries::nonJapaneseOnly;
+    }
+    switch (readLibraryFile(app.databasePath(), app.library, false)) {
+        case kLibraryNotOpened:
+            err << "qvrtool report: no game database \"" << app.databasePath()
+                << "\" (run qvrtool scan first)\n";
+            return kExitNoGameList;
+        case kLibraryCrcError:
+            err << "qvrtool report: \"" << app.databasePath() << "\": " << kLibraryCrcMessage
+                << "\n";
+            return kExitDamagedDatabase;
+        default:
+            break;
+    }
+    const std::vector<GameListItem> items = buildGameList(app.library, settings);
+    KeptMessages messages;
+    const std::string path = writeRomReport(items, app.library, settings, messages);
+    if (path.empty()) {
+        err << "qvrtool report: " << messages.last << "\n";
+        return items.empty() ? kExitNoGameList : kExitFailure;
+    }
+    out << path << "\n";
+    return kExitSuccess;
+}
+
+}  // namespace qvr::tool

@@ -1,0 +1,113 @@
+// The Scan command as a whole: busy period, signals, passes, database, append question.
+#include <filesystem>
+
+#include "app/game_database.h"
+#include "library/scan_fixtures.h"
+
+namespace qvr::test {
+namespace {
+
+using LibraryScan = ScanTest;
+
+TEST_F(LibraryScan, ScanReplacesTheLibraryAndSavesIt) {
+    writeRom("b.smc", romBytes(1));
+    writeRom("A.smc", romBytes(2, 0));
+    auto old = std::make_unique<RomInfo>();
+    old->fileName = "gone.smc";
+    app.library.games.push_back(std::move(old));
+    app.library.zipsWithErrors.push_back({"gone.zip", 200, 0});
+    app.settings().showJapanese = 0;
+
+    const ScanResult result = scan();
+
+    EXPECT_EQ(result.games, 2);
+    EXPECT_EQ(result.uniqueGames, 2);
+    EXPECT_EQ(result.problemArchives, 0);
+    EXPECT_TRUE(result.databaseSaved);
+    EXPECT_EQ(library().gameCount(), 2);
+    EXPECT_TRUE(library().zipsWithErrors.empty());
+    EXPECT_EQ(app.settings().showJapanese, 1);
+    EXPECT_EQ(app.settings().showNonJapanese, 1);
+    GameLibrary stored;
+    ASSERT_EQ(readLibraryFile(app.databasePath(), stored, false), kLibraryLoaded);
+    EXPECT_EQ(stored.gameCount(), 2);
+    // The first game of the sorted list is handed to the preview.
+    EXPECT_EQ(signals.PreviewGameName, "A.smc");
+}
+
+TEST_F(LibraryScan, BusyPeriodAndSignals) {
+    writeRom("game.smc", romBytes(1));
+    scan();
+    EXPECT_TRUE(observer.busySeen);
+    EXPECT_FALSE(signals.BusyFlag);
+    EXPECT_TRUE(signals.SelectionSignal.tryTake());
+    EXPECT_TRUE(signals.ResumePreviewSignal.tryTake());
+    EXPECT_FALSE(signals.ResumePreviewSignal.tryTake());
+    EXPECT_EQ(observer.events,
+              (std::vector<std::string>{"passStarted", "passFinished", "scanFinished"}));
+}
+
+TEST_F(LibraryScan, ProgressRangeCountsRomNamesPerFolder) {
+    writeRom("a.smc", romBytes(1));
+    writeRom("b.zip", {});
+    writeRom("c.txt", {});
+    writeRom("d.2", {});      // a later split part: not counted
+    writeRom("e.jaz", {});    // ends in Z
+    writeRom("sub/f.048", romBytes(2));
+    scan();
+    EXPECT_EQ(observer.ranges, (std::vector<int>{3, 1}));
+    EXPECT_EQ(observer.lastPosition, 1);
+}
+
+TEST_F(LibraryScan, AppendQuestionOnlyForACdRomWhenTheSettingAsks) {
+    FrontendSettings settings;
+    settings.scanAppendPrompt = 1;
+    EXPECT_TRUE(offersAppendScan(settings, true));
+    EXPECT_FALSE(offersAppendScan(settings, false));
+    settings.scanAppendPrompt = 0;
+    EXPECT_FALSE(offersAppendScan(settings, true));
+
+    // A ROM folder on a hard disk is never asked about, whatever the setting.
+    app.settings().scanAppendPrompt = 1;
+    writeRom("game.smc", romBytes(1));
+    scan();
+    EXPECT_TRUE(messages.asked.empty());
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(LibraryScan, AppendPassAddsWithoutClearing) {
+    writeRom("game.smc", romBytes(1));
+    scanPass(app, signals, observer);
+    scanPass(app, signals, observer);
+    EXPECT_EQ(library().gameCount(), 2);
+    EXPECT_EQ(library().duplicates.size(), 2u);
+}
+
+TEST_F(LibraryScan, WorkFolderIsEmptiedAndRemoved) {
+    folder.write("save/qvrmulti/GAME.2", romBytes(1));  // left by an interrupted scan
+    writeZip(rom("split.zip"), {{"GAME.1", romBytes(2)}});
+    scan();
+    EXPECT_EQ(game("split.zip")->imageSize, romBytes(2).size());
+    EXPECT_FALSE(std::filesystem::exists(folder.file("save/qvrmulti")));
+}
+
+TEST_F(LibraryScan, SplitSetsWorkWithoutASaveFolder) {
+    app.settings().saveDirectory = folder.file("missing");
+    writeZip(rom("split.zip"), {{"GAME.1", romBytes(1)}, {"GAME.2", romBytes(2)}});
+    scan();
+    ASSERT_EQ(library().gameCount(), 1);
+    EXPECT_EQ(library().games[0]->imageSize, 2 * romBytes(1).size() - kCopierHeaderSize);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("missing")));
+}
+
+TEST_F(LibraryScan, EmptyTreeLeavesTheOldDatabase) {
+    folder.write("qvr.dat", "old");
+    const ScanResult result = scan();
+    EXPECT_EQ(result.games, 0);
+    EXPECT_FALSE(result.databaseSaved);
+    EXPECT_EQ(folder.read("qvr.dat"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    EXPECT_TRUE(signals.PreviewGameName.empty());
+}
+
+}  // namespace
+}  // namespace qvr::test

@@ -1,0 +1,126 @@
+// qvrtool scan and qvrtool report, run as a script would run them.
+#include <filesystem>
+#include <regex>
+
+#include "app/frontend_settings.h"
+#include "app/game_database.h"
+#include "library/scan_fixtures.h"
+#include "platform/file_system.h"
+#include "tool/tool_process.h"
+
+namespace qvr::test {
+namespace {
+
+std::string text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+class ScanReportTool : public ::testing::Test {
+protected:
+    // A program folder "home" without qvr.cfg: the first-run folders home/GAMES and home/SAVE.
+    ScanReportTool() {
+        std::filesystem::create_directories(folder.file("home/GAMES"));
+        std::filesystem::create_directories(folder.file("home/SAVE"));
+    }
+    std::string home() const { return folder.file("home"); }
+    ToolProcess run(std::vector<std::string> arguments) const {
+        return runQvrtool(folder, arguments, home());
+    }
+
+    TestFolder folder;
+};
+
+TEST_F(ScanReportTool, ScanThenReportFromTheProgramFolder) {
+    const auto image = romBytes(1);
+    folder.write("home/GAMES/one.smc", image);
+    folder.write("home/GAMES/Sub/same.sfc", image);
+    folder.write("home/GAMES/Jap.smc", romBytes(2, 0));
+    folder.write("home/GAMES/broken.zip", "no archive");
+
+    const ToolProcess scan = run({"scan"});
+    EXPECT_EQ(scan.exitCode, 0) << scan.err;
+    EXPECT_EQ(scan.err, "");  // no progress when standard error is no terminal
+    EXPECT_TRUE(std::regex_match(
+        scan.out, std::regex("3 games, 2 unique, 1 problem archives, [0-9]+\\.[0-9]{2} seconds\n")))
+        << scan.out;
+    GameLibrary stored;
+    ASSERT_EQ(readLibraryFile(folder.file("home/qvr.dat"), stored, false), kLibraryLoaded);
+    EXPECT_EQ(stored.gameCount(), 3);
+    EXPECT_EQ(stored.zipsWithErrors,
+              (std::vector<SideListNode>{{folder.file("home/GAMES/broken.zip"), 200, 0}}));
+
+    const ToolProcess report = run({"report"});
+    EXPECT_EQ(report.exitCode, 0) << report.err;
+    EXPECT_EQ(report.out, folder.file("home/SAVE/report.txt") + "\n");
+    const std::string written = text(folder.read("home/SAVE/report.txt"));
+    EXPECT_NE(written.find("Duplicate roms\r\n==============\r\n\r\n1..> " +
+                           folder.file("home/GAMES/one.smc") + "\r\n"),
+              std::string::npos);
+    EXPECT_NE(written.find(folder.file("home/GAMES/broken.zip") +
+                           "\r\n\t- file is invalid (corrupted)\r\n"),
+              std::string::npos);
+    EXPECT_NE(written.find("Number of roms..........: 3\r\n"), std::string::npos);
+
+    EXPECT_EQ(run({"report", "--jap"}).out, folder.file("home/SAVE/jap_report.txt") + "\n");
+    EXPECT_NE(text(folder.read("home/SAVE/jap_report.txt")).find("Number of roms..........: 1\r\n"),
+              std::string::npos);
+    EXPECT_EQ(run({"report", "--non-jap"}).out, folder.file("home/SAVE/non_jap_report.txt") + "\n");
+}
+
+TEST_F(ScanReportTool, FoldersFromTheSettingsFileOrTheCommandLine) {
+    SettingsFileContents contents;
+    contents.settings.romPath = folder.file("configured");
+    contents.settings.saveDirectory = folder.file("saves");
+    contents.settings.showJapanese = 1;
+    contents.settings.showNonJapanese = 1;
+    const auto bytes = encodeSettings(contents);
+    folder.write("home/qvr.cfg", bytes);
+    folder.write("configured/a.smc", romBytes(1));
+    folder.write("other/b.smc", romBytes(2));
+    folder.write("other/c.smc", romBytes(3));
+    std::filesystem::create_directories(folder.file("saves"));
+
+    EXPECT_EQ(run({"scan"}).out.substr(0, 8), "1 games,");
+    EXPECT_EQ(run({"report"}).out, folder.file("saves/report.txt") + "\n");
+    // Relative folders are taken from the current folder and stored as full paths.
+    EXPECT_EQ(runQvrtool(folder, {"scan", "--home", "home", "--rom-path", "other"}, folder.path())
+                  .out.substr(0, 8),
+              "2 games,");
+    GameLibrary stored;
+    ASSERT_EQ(readLibraryFile(folder.file("home/qvr.dat"), stored, false), kLibraryLoaded);
+    EXPECT_EQ(stored.duplicates.size(), 0u);
+    EXPECT_EQ(run({"report", "--save-path", folder.file("elsewhere")}).exitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("elsewhere")));
+}
+
+TEST_F(ScanReportTool, ExitCodes) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+    };
+    folder.write("home/qvr.dat", "old");
+    const Case cases[] = {
+        {{"scan", "--rom-path", folder.file("missing")}, 1},
+        {{"scan"}, 3},  // an empty ROM folder: no games
+        {{"scan", "--rom-path"}, 2},
+        {{"scan", "--fast"}, 2},
+        {{"report"}, 3},  // "old" is no zip archive
+        {{"report", "--jap", "--non-jap"}, 2},
+        {{"report", "--home"}, 2},
+        {{"scan", "--help"}, 0},
+        {{"report", "-h"}, 0},
+    };
+    for (const Case& c : cases) {
+        const ToolProcess result = run(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments[0] << " " << result.err;
+    }
+    EXPECT_EQ(folder.read("home/qvr.dat"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+
+    const auto gamelist = std::vector<uint8_t>(40, 0);
+    writeForgedZip(folder.file("home/qvr.dat"),
+                   {{"gamelist", gamelist, 0, gamelist.size(), imageCrcOf(gamelist) ^ 1u}});
+    const ToolProcess damaged = run({"report"});
+    EXPECT_EQ(damaged.exitCode, 4);
+    EXPECT_NE(damaged.err.find("QVR.DAT failed CRC check!"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qvr::test

@@ -1,0 +1,50 @@
+#pragma once
+// Runs the built qvrtool as a separate process, its output caught in files of a test folder.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "support/test_folder.h"
+
+namespace qvr::test {
+
+struct ToolProcess {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+inline ToolProcess runQvrtool(const TestFolder& folder, const std::vector<std::string>& arguments,
+                              const std::string& workingFolder = "") {
+    std::vector<std::string> argv = {QVRTOOL_PATH};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> pointers;
+    for (auto& a : argv) pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string outPath = folder.file("stdout.txt"), errPath = folder.file("stderr.txt");
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    if (!workingFolder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    pid_t pid = 0;
+    ToolProcess run;
+    if (posix_spawn(&pid, QVRTOOL_PATH, &actions, nullptr, pointers.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    const auto out = folder.read("stdout.txt"), err = folder.read("stderr.txt");
+    run.out.assign(out.begin(), out.end());
+    run.err.assign(err.begin(), err.end());
+    return run;
+}
+
+}  // namespace qvr::test
