@@ -116,6 +116,10 @@ void CMainDlg::releasePictures() {
 void CMainDlg::reject() { shutdownMainWindow(); }
 
 void CMainDlg::closeEvent(QCloseEvent* event) {
+    if (signals_->BusyFlag) {  // a scan keeps the window painted, but it cannot close meanwhile
+        event->ignore();
+        return;
+    }
     requestClose();
     QDialog::closeEvent(event);
 }
@@ -140,9 +144,6 @@ void CMainDlg::launchSelectedGame() {}
 
 // The emulator settings dialog opens here, for the general options or the selected game's.
 void CMainDlg::onEmulatorSettings(bool) {}
-
-// The library scan runs here.
-void CMainDlg::onScan() {}
 
 // The colour preferences dialog opens here.
 void CMainDlg::onColours() {}

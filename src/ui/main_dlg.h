@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "library/game_list.h"
-#include "ui/app_state_qt.h"
+#include "ui/shared_state.h"
 
 class QAction;
 
@@ -26,7 +26,7 @@ inline constexpr char kAboutEntryText[] = "&About Qoverin...";
 // "QVR" and a no-break space: the caption that the single-instance rule looks for.
 inline constexpr char kMainWindowCaption[] = "QVR\u00A0";
 
-class CMainDlg : public QDialog {
+class CMainDlg : public QDialog, private ScanObserver {
     Q_OBJECT
 
 public:
@@ -93,7 +93,17 @@ private:
     void updatePreviewHitRect();
     void releasePictures();
 
+    // The scan as the window shows it: the progress bar stands in for the list meanwhile.
+    void passStarted() override;
+    void passFinished() override;
+    void scanFinished() override;
+    void setRange(int maximum) override;
+    void setPosition(int position) override;
+    void keepAlive() override;
+
     // The game list.
+    void clearLibraryTexts();
+    void showListedLibrary();
     void fillGameList(const std::vector<GameListItem>& items);
     void selectGame(int index);
     RomInfo* selectedGame() const;

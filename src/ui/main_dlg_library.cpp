@@ -28,19 +28,13 @@ RomInfo* gameOf(const QListWidgetItem* item) {
 }  // namespace
 
 int CMainDlg::loadLibrary(bool reload) {
-    findControl<QPlainTextEdit>(this, kInfoValues)->clear();
-    findControl<QLineEdit>(this, kLibrarySize)->clear();
-    findControl<QLineEdit>(this, kRomCount)->clear();
-
+    clearLibraryTexts();
     GameLibrary& library = state_->library;
     if (library.empty()) {
         const int result = readLibraryFile(state_->databasePath(), library, reload);
         if (result != kLibraryLoaded) return result;
     }
-    fillGameList(buildGameList(library, settings()));
-    findControl<QLineEdit>(this, kLibrarySize)
-        ->setText(toText(librarySizeText(library, settings())));
-    findControl<QLineEdit>(this, kRomCount)->setText(QString::number(gameList_->count()));
+    showListedLibrary();
 
     const int index = initialSelection(gameList_->count(), settings().selectedIndex, reload);
     if (index >= 0) {
@@ -49,6 +43,22 @@ int CMainDlg::loadLibrary(bool reload) {
     }
     signals_->SelectionSignal.release();
     return kLibraryLoaded;
+}
+
+// The information panel, the library size and the number of games.
+void CMainDlg::clearLibraryTexts() {
+    findControl<QPlainTextEdit>(this, kInfoValues)->clear();
+    findControl<QLineEdit>(this, kLibrarySize)->clear();
+    findControl<QLineEdit>(this, kRomCount)->clear();
+}
+
+// The listed games, the library size and the number of listed games.
+void CMainDlg::showListedLibrary() {
+    const GameLibrary& library = state_->library;
+    fillGameList(buildGameList(library, settings()));
+    findControl<QLineEdit>(this, kLibrarySize)
+        ->setText(toText(librarySizeText(library, settings())));
+    findControl<QLineEdit>(this, kRomCount)->setText(QString::number(gameList_->count()));
 }
 
 void CMainDlg::fillGameList(const std::vector<GameListItem>& items) {

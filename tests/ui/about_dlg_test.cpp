@@ -26,7 +26,7 @@ public:
     }
     QStringList urls;
 
-public slots:
+public Q_SLOTS:
     void open(const QUrl& url) { urls << url.toString(); }
 };
 

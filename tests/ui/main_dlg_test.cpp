@@ -12,6 +12,7 @@
 #include "archive/zip_fixtures.h"
 #include "library/game_list.h"
 #include "platform/file_system.h"
+#include "support/rom_image_builder.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_layout.h"
 #include "ui_test_support.h"
@@ -326,6 +327,50 @@ TEST_F(MainDlgLibraryTest, ChangedListOptionsRebuildTheListFromTheLibrary) {
     EXPECT_EQ(findControl<QLineEdit>(window.get(), kLibrarySize)->text(), "4.00 MB");
     EXPECT_TRUE(listHasFocus());
     EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(MainDlgTest, ANewRomFolderIsScannedBeforeTheListOptionsApply) {
+    home.write("GAMES/zeta.smc", test::RomImageBuilder().title("ZETA").build());
+    home.write("GAMES/more/Alpha.sfc", test::RomImageBuilder().title("ALPHA").country(0).build());
+    config.settings.romPath = home.file("nowhere");
+    config.settings.showJapanese = 0;
+    start();
+    pickers.answers = {home.file("GAMES")};
+    test::onNextModal([](QWidget* dialog) {
+        findControl<QPushButton>(dialog, frontend_cfg_ids::kBrowseRom)->click();
+        findControl<QPushButton>(dialog, frontend_cfg_ids::kOk)->click();
+    });
+    findControl<QPushButton>(window.get(), kFrontendCfg)->click();
+
+    // The scan found both games; the dialog's "Show Jap Roms" unticked then filters the list.
+    EXPECT_EQ(window->appState().library.gameCount(), 2);
+    EXPECT_TRUE(platform::fileExists(home.file("qvr.dat")));
+    EXPECT_EQ(window->appState().settings().showJapanese, 0);
+    EXPECT_EQ(listTexts(), QStringList{"zeta.smc"});
+    EXPECT_EQ(gameList()->currentRow(), 0);
+    EXPECT_FALSE(gameList()->isHidden());
+    EXPECT_TRUE(control(kProgress)->isHidden());
+    EXPECT_TRUE(control(kScanningCaption)->isHidden());
+    EXPECT_EQ(findControl<QLineEdit>(window.get(), kRomCount)->text(), "1");
+    EXPECT_TRUE(
+        findControl<QPlainTextEdit>(window.get(), kInfoValues)->toPlainText().contains("ZETA"));
+    SharedSignals& shared = window->sharedSignals();
+    EXPECT_EQ(shared.PreviewGameName, "zeta.smc");
+    EXPECT_FALSE(shared.BusyFlag);
+    EXPECT_TRUE(shared.ResumePreviewSignal.tryTake());
+    EXPECT_TRUE(listHasFocus());
+}
+
+TEST_F(MainDlgTest, TheScanButtonListsEveryCountry) {
+    home.write("GAMES/zeta.smc", test::RomImageBuilder().title("ZETA").build());
+    home.write("GAMES/more/Alpha.sfc", test::RomImageBuilder().title("ALPHA").country(0).build());
+    config.settings.showJapanese = 0;
+    start();
+    findControl<QPushButton>(window.get(), kScan)->click();
+    EXPECT_EQ(listTexts(), (QStringList{"Alpha.sfc", "zeta.smc"}));
+    EXPECT_EQ(window->sharedSignals().PreviewGameName, "Alpha.sfc");
+    EXPECT_TRUE(
+        findControl<QPlainTextEdit>(window.get(), kInfoValues)->toPlainText().contains("ALPHA"));
 }
 
 TEST_F(MainDlgTest, ADamagedDatabaseIsReportedAndTheListStaysEmpty) {

@@ -1,0 +1,53 @@
+// The library scan as the main window shows it: while a pass runs, the progress bar and
+// "Scanning... Please Wait..." stand in for the game list, and the window keeps painting.
+#include <QCoreApplication>
+#include <QProgressBar>
+
+#include "ui/control_ids.h"
+#include "ui/main_dlg.h"
+
+namespace qvr {
+
+using namespace main_ids;
+
+void CMainDlg::onScan() { runLibraryScan(*state_, *signals_, *this, messages_); }
+
+void CMainDlg::passStarted() {
+    clearLibraryTexts();
+    gameList_->clear();  // its items point into the library the scan has just cleared
+    gameList_->hide();
+    control(kProgress)->show();
+    control(kScanningCaption)->show();
+    repaint();
+}
+
+void CMainDlg::setRange(int maximum) {
+    auto* progress = findControl<QProgressBar>(this, kProgress);
+    progress->setRange(0, maximum);
+    progress->setValue(0);
+}
+
+void CMainDlg::setPosition(int position) {
+    findControl<QProgressBar>(this, kProgress)->setValue(position);
+}
+
+void CMainDlg::keepAlive() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+void CMainDlg::passFinished() {
+    showListedLibrary();
+    if (gameList_->count() > 0) {
+        selectGame(0);
+        showSelectedGame();
+    }
+    control(kProgress)->hide();
+    control(kScanningCaption)->hide();
+    gameList_->show();
+    update(control(kPreview)->geometry());
+}
+
+void CMainDlg::scanFinished() {
+    update(control(kPreview)->geometry());
+    focusGameList();
+}
+
+}  // namespace qvr
