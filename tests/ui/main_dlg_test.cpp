@@ -294,6 +294,21 @@ TEST_F(MainDlgLibraryTest, TheListIsFilledSortedAndTheSavedSelectionRestored) {
     EXPECT_EQ(settingsFile().at(0), 2);  // the selection is saved at close
 }
 
+TEST_F(MainDlgLibraryTest, TheReportCoversTheListedGames) {
+    platform::createFolder(home.file("SAVE"));
+    start();
+    findControl<QPushButton>(window.get(), kRomReport)->click();
+    const std::string report = home.file("SAVE/non_jap_report.txt");
+    const std::vector<Message> expected{
+        {"Report successfully created\n\"" + report + "\"", "Create Report"}};
+    EXPECT_EQ(messages.shown, expected);
+    const std::vector<uint8_t> bytes = home.read("SAVE/non_jap_report.txt");
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find("c.zip\r\n====="), std::string::npos);
+    EXPECT_EQ(text.find("jap.smc"), std::string::npos);
+    EXPECT_TRUE(listHasFocus());
+}
+
 TEST_F(MainDlgLibraryTest, ASavedSelectionBeyondTheListSelectsTheFirstGame) {
     config.settings.selectedIndex = 7;
     start();
