@@ -21,11 +21,17 @@ constexpr size_t kSatellaviewAreaEnd = 0x7FE0;
 // Bytes summed and CRC'd together while they sit in the first-level cache.
 constexpr size_t kChunkBytes = 16384;
 
-// Only the sum modulo 2^16 matters, so 16-bit lanes that wrap are exact; a plain loop over
-// them vectorises with twice the lanes of a 32-bit sum.
+// Only the sum modulo 2^16 matters, so 16-bit lanes that wrap are exact. Two vectors' worth of
+// lanes let the compiler keep two independent chains of additions in flight.
 uint16_t byteSum(const uint8_t* bytes, size_t count) {
+    constexpr size_t kLanes = 32;
+    uint16_t lanes[kLanes] = {};
+    size_t i = 0;
+    for (; i + kLanes <= count; i += kLanes)
+        for (size_t lane = 0; lane < kLanes; ++lane) lanes[lane] += bytes[i + lane];
     uint16_t sum = 0;
-    for (size_t i = 0; i < count; ++i) sum += bytes[i];
+    for (uint16_t lane : lanes) sum += lane;
+    for (; i < count; ++i) sum += bytes[i];
     return sum;
 }
 

@@ -21,7 +21,7 @@ constexpr size_t kHalfBankBytes = 0x8000;
 constexpr size_t kFurthestImageRead = 0x40FFE0;
 static_assert(kRomBufferSize >= kCopierHeaderBytes + kFurthestImageRead);
 
-// Step 1: a size that is not a whole number of 8 KB blocks carries a 512-byte copier header,
+// A size that is not a whole number of 8 KB blocks carries a 512-byte copier header,
 // unless the name says it is one of the split formats whose parts have none.
 bool hasCopierHeader(const RomInfo& info) {
     const uint32_t rest = info.imageSize % kCopierHeaderGranule;
@@ -33,12 +33,12 @@ bool hasCopierHeader(const RomInfo& info) {
     return true;
 }
 
-// Step 2: megabits, rounded up, kept in one byte.
+// Megabits, rounded up, kept in one byte.
 uint8_t sizeInMegabits(uint64_t imageBytes) {
     return uint8_t((imageBytes + kMegabitBytes - 1) / kMegabitBytes);
 }
 
-// Step 4: printable ASCII and zero stay; 0x80 reads as "C"; anything else becomes a blank
+// Printable ASCII and zero stay; 0x80 reads as "C"; anything else becomes a blank
 // and counts as a fault. The 21st byte is left alone.
 int cleanTitle(CartridgeHeader& header) {
     int faults = 0;
@@ -65,7 +65,7 @@ bool isPlausibleRomType(uint8_t romType) {
            std::end(kPlausibleRomTypes);
 }
 
-// Step 5: one point for every field that no real header would hold.
+// One point for every field that no real header would hold.
 int headerPenalty(const CartridgeHeader& header) {
     int penalty = 0;
     penalty += !isNamedLicensee(header.licensee);                   // unknown publisher
@@ -83,7 +83,7 @@ struct Candidate {
     bool checksumPairValid = false;
 };
 
-// Steps 3 to 6 for the header at one image offset.
+// One candidate header: its bytes cleaned, its faults and penalty, its checksum pair.
 Candidate readCandidate(const uint8_t* image, size_t offset) {
     Candidate candidate;
     candidate.header = CartridgeHeader::fromBytes(image + offset);
@@ -95,12 +95,12 @@ Candidate readCandidate(const uint8_t* image, size_t offset) {
     return candidate;
 }
 
-// Step 7: a 32 KB image stored twice looks alike at both header offsets.
+// A 32 KB image stored twice looks alike at both header offsets.
 bool halvesMirrored(const uint8_t* image) {
     return std::memcmp(image, image + kHalfBankBytes, kHalfBankBytes) == 0;
 }
 
-// Step 8: the candidate with a valid checksum pair is the default; the other wins only by
+// The candidate with a valid checksum pair is the default; the other wins only by
 // strictly more evidence, so every tie keeps the default.
 bool chooseHiRom(const Candidate& lo, const Candidate& hi, bool mirrored) {
     if (lo.checksumPairValid && !hi.checksumPairValid)
@@ -110,7 +110,7 @@ bool chooseHiRom(const Candidate& lo, const Candidate& hi, bool mirrored) {
     return lo.titleFaults > hi.titleFaults || (mirrored && lo.penalty > hi.penalty);
 }
 
-// Step 9: LoROM keeps 0x21 and 0x31 (the panel then shows them as they are) and otherwise
+// LoROM keeps 0x21 and 0x31 (the panel then shows them as they are) and otherwise
 // drops the HiROM bit; HiROM always has it.
 WorkingHeader normalisedHeader(const Candidate& chosen, bool hiRom) {
     WorkingHeader working{chosen.header, 0};
@@ -125,7 +125,7 @@ WorkingHeader normalisedHeader(const Candidate& chosen, bool hiRom) {
     return working;
 }
 
-// Step 11: BS images are Nintendo's broadcasts, Japanese, of their own type.
+// BS images are Nintendo's broadcasts, Japanese, of their own type.
 void applySatellaview(CartridgeHeader& header) {
     header.licensee = 0x01;
     header.country = 0;
@@ -138,7 +138,7 @@ int makerDigit(uint8_t c) {
     return value < 58 ? value - 48 : value - 55;
 }
 
-// Step 12: licensee 0x33 means the two characters before the title name the publisher.
+// Licensee 0x33 means the two characters before the title name the publisher.
 void applyMakerCode(const uint8_t* image, WorkingHeader& working, std::array<char, 2>& makerCode) {
     CartridgeHeader& header = working.header;
     if (header.licensee != 0x33) return;
@@ -178,10 +178,19 @@ void analyseRomImage(uint8_t* buffer, RomInfo& info) {
     if (satellaview) applySatellaview(working.header);
     applyMakerCode(image, working, info.makerCode);
 
-    // Step 13 stores the header and the CRC, step 14 the checksum: the buffer is never
-    // changed, so both come from one pass over the bytes.
+    // The buffer is never changed, so the CRC and the checksum come from one pass over the
+    // bytes.
     info.header = working.header;
     info.computedChecksum = imageChecksum(image, info, satellaview, &info.imageCrc);
+}
+
+RomInfo analyseRawImage(std::vector<uint8_t> fileBytes, const std::string& name) {
+    RomInfo info;
+    info.fileName = name;
+    info.imageSize = uint32_t(fileBytes.size());
+    fileBytes.resize(std::max(fileBytes.size(), kRomBufferSize), 0);
+    analyseRomImage(fileBytes.data(), info);
+    return info;
 }
 
 }  // namespace qvr

@@ -3,6 +3,8 @@
 // maker code, CRC-32 and checksum. A pure function of the bytes, the size and the name.
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "rom/rom_info.h"
 
@@ -13,9 +15,13 @@ inline constexpr size_t kRomBufferSize = 7340032;
 
 // `buffer` holds the file's bytes from offset 0 and is zero beyond them; it is at least
 // max(kRomBufferSize, info.imageSize) bytes long. `info` has imageSize, fileName and (when
-// there is one) memberName set. Fills the analysis fields; never fails. The buffer may be
-// changed transiently but is restored before returning.
+// there is one) memberName set. Fills the analysis fields; never fails. The buffer is only
+// read.
 void analyseRomImage(uint8_t* buffer, RomInfo& info);
+
+// A raw image file's whole contents analysed under `name` (its fileName): the bytes are put in
+// a zero-filled working buffer of the size the analysis needs.
+RomInfo analyseRawImage(std::vector<uint8_t> fileBytes, const std::string& name);
 
 // True when the image (its first byte after any copier header) is a Satellaview (BS) image.
 // Reads image offsets 0x7FB0 to 0x7FDF.

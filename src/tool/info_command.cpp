@@ -1,6 +1,5 @@
 // qvrtool info: analyses files as raw ROM images and prints what the ROM report would say
 // about each.
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -84,16 +83,6 @@ std::string withLfLineEnds(const std::string& text) {
     return out;
 }
 
-// The analysis of a whole file as the scan does it for a raw image.
-RomInfo analyseFile(std::vector<uint8_t> bytes, const std::string& name) {
-    RomInfo info;
-    info.fileName = name;
-    info.imageSize = uint32_t(bytes.size());
-    bytes.resize(std::max(bytes.size(), kRomBufferSize), 0);
-    analyseRomImage(bytes.data(), info);
-    return info;
-}
-
 }  // namespace
 
 int infoCommand(const Arguments& arguments, std::ostream& out, std::ostream& err) {
@@ -115,7 +104,7 @@ int infoCommand(const Arguments& arguments, std::ostream& out, std::ostream& err
             continue;
         }
         const RomInfo info =
-            analyseFile(std::move(*bytes), options->name.value_or(platform::baseName(path)));
+            analyseRawImage(std::move(*bytes), options->name.value_or(platform::baseName(path)));
         if (!first) out << "\n";
         out << withLfLineEnds(reportBlock(info, settings));
         first = false;

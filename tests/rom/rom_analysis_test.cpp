@@ -47,7 +47,7 @@ TEST(CopierHeader, IsDecidedBySizeAndSplitNames) {
 TEST(CopierHeader, IsLeftOutOfSizeCrcAndHeaderOffsets) {
     const auto builder = RomImageBuilder().copierHeader().title("SHIFTED").withCorrectChecksum();
     const auto file = builder.build();
-    const RomInfo info = analyseFileBytes(file, "game.smc");
+    const RomInfo info = analyseRawImage(file, "game.smc");
     EXPECT_EQ(info.hasCopierHeader, 1);
     EXPECT_EQ(info.sizeMegabits, 8);
     EXPECT_EQ(info.imageCrc, crc32(0, file.data() + 512, uInt(file.size() - 512)));
@@ -74,14 +74,14 @@ TEST(ImageSize, IsMegabitsRoundedUpModulo256) {
         {size_t(256) * 131072 + 8192, 1},
     };
     for (const Case& c : cases) {
-        const RomInfo info = analyseFileBytes(RomImageBuilder().sizeBytes(c.fileSize).build(), "g");
+        const RomInfo info = analyseRawImage(RomImageBuilder().sizeBytes(c.fileSize).build(), "g");
         EXPECT_EQ(info.sizeMegabits, c.megabits) << c.fileSize;
     }
 }
 
 TEST(ImageCrc, IsZlibCrcOfTheImageBytes) {
     const auto file = RomImageBuilder().sizeBytes(1234567).variedFiller(7).build();
-    const RomInfo info = analyseFileBytes(file, "odd.048");
+    const RomInfo info = analyseRawImage(file, "odd.048");
     EXPECT_EQ(info.hasCopierHeader, 0);
     EXPECT_EQ(info.imageCrc, crc32(0, file.data(), uInt(file.size())));
 }
@@ -108,7 +108,7 @@ TEST(ShortImages, YieldRecordsWithoutTouchingTheBuffer) {
 
 TEST(ShortImages, ReadZeroBeyondTheirEnd) {
     // 0x7FD0 bytes end inside the LoROM title: the rest of that header reads as zero.
-    const RomInfo info = analyseFileBytes(
+    const RomInfo info = analyseRawImage(
         RomImageBuilder().sizeBytes(0x7FD0).title("CUT SHORT TITLE").build(), "cut.048");
     EXPECT_EQ(titleOf(info.header), std::string("CUT SHORT TITLE \0\0\0\0\0", 21));
     EXPECT_EQ(info.header.mapMode, 0);
@@ -237,7 +237,7 @@ TEST(MemoryMap, IdenticalCandidatesOfAMirroredImageGiveLoRom) {
     auto half = RomImageBuilder().sizeBytes(0x8000).mapMode(0x20).build();
     auto file = half;
     file.insert(file.end(), half.begin(), half.end());
-    EXPECT_EQ(analyseFileBytes(file, "mirror.smc").header.mapMode, 0x20);
+    EXPECT_EQ(analyseRawImage(file, "mirror.smc").header.mapMode, 0x20);
 }
 
 TEST(MemoryMap, NormalisesTheMapModeOfTheChoice) {

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "rom/cartridge_header.h"
+#include "rom/rom_analysis.h"
 #include "support/rom_image_builder.h"
 
 namespace qvr::test {
 
 inline RomInfo analyse(const RomImageBuilder& builder, const std::string& name = "game.smc") {
-    return analyseFileBytes(builder.build(), name);
+    return analyseRawImage(builder.build(), name);
 }
 
 inline std::vector<uint8_t> headerBytes(const CartridgeHeader& header) {

@@ -189,14 +189,4 @@ uint16_t referenceChecksum(const std::vector<uint8_t>& image, uint8_t romType) {
     return uint16_t(sum);
 }
 
-RomInfo analyseFileBytes(const std::vector<uint8_t>& fileBytes, const std::string& name) {
-    std::vector<uint8_t> buffer(std::max(fileBytes.size(), kRomBufferSize), 0);
-    std::copy(fileBytes.begin(), fileBytes.end(), buffer.begin());
-    RomInfo info;
-    info.fileName = name;
-    info.imageSize = uint32_t(fileBytes.size());
-    analyseRomImage(buffer.data(), info);
-    return info;
-}
-
 }  // namespace qvr::test

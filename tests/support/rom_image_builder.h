@@ -100,8 +100,4 @@ private:
 // independent of the analysis code.
 uint16_t referenceChecksum(const std::vector<uint8_t>& image, uint8_t romType);
 
-// Analyses file bytes as the scan does for a raw image named `name`: copies them into a
-// zero-filled working buffer and runs the analysis.
-RomInfo analyseFileBytes(const std::vector<uint8_t>& fileBytes, const std::string& name);
-
 }  // namespace qvr::test

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include "app/frontend_settings.h"
+#include "rom/rom_analysis.h"
 #include "rom/rom_report.h"
 #include "support/rom_image_builder.h"
 #include "support/test_folder.h"
@@ -52,7 +53,7 @@ std::string lfOnly(std::string text) {
 
 // What the report says of the file, with plain line ends.
 std::string expectedBlock(const std::vector<uint8_t>& bytes, const std::string& name) {
-    return lfOnly(reportBlock(analyseFileBytes(bytes, name), FrontendSettings()));
+    return lfOnly(reportBlock(analyseRawImage(bytes, name), FrontendSettings()));
 }
 
 TEST(QvrtoolInfo, PrintsTheReportLinesOfEachFile) {
