@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "library/folder_passes.h"
@@ -13,6 +14,11 @@
 namespace qvr {
 
 namespace {
+
+// zlib inflates straight into the caller's memory when a read asks for at least twice its
+// buffer; smaller reads go through its own output buffer and are copied.
+constexpr unsigned kGzipBufferSize = 64 * 1024;
+constexpr size_t kReadStep = 256 * 1024;
 
 class GzipFile {
 public:
@@ -26,7 +32,7 @@ public:
             ::close(fd);
             return;
         }
-        gzbuffer(handle_, 256 * 1024);
+        gzbuffer(handle_, kGzipBufferSize);
     }
     ~GzipFile() {
         if (handle_) gzclose(handle_);
@@ -41,15 +47,23 @@ public:
     // decompress, or ends before its stream does, yields nullopt: a damaged file is no image.
     std::optional<size_t> readInto(RomBuffer& buffer) {
         const size_t capacity = buffer.size();
-        int got = gzread(handle_, buffer.beginWrite(capacity), unsigned(capacity));
+        size_t got = 0;
+        // In steps, so that the buffer learns how far the data reached: only that much is
+        // cleared for the next image, not the whole buffer.
+        while (got < capacity) {
+            const size_t step = std::min(kReadStep, capacity - got);
+            const int n = gzread(handle_, buffer.beginWrite(got + step) + got, unsigned(step));
+            if (n > 0) got += size_t(n);
+            if (n < int(step)) break;
+        }
         int error = Z_OK;
         gzerror(handle_, &error);
-        if (got < 0 || error != Z_OK) {
+        if (error != Z_OK) {
             buffer.finishImage(0);
             return std::nullopt;
         }
-        buffer.finishImage(size_t(got));
-        return size_t(got);
+        buffer.finishImage(got);
+        return got;
     }
 
 private:

@@ -114,8 +114,6 @@ private:
                 dropSplitSet(kProcessingFailed);
             return std::nullopt;
         }
-        // The bytes passed the unzip layer's CRC-32 check when the member was closed, so the
-        // image needs no second check before it is accepted (nor a retried examination).
         RomBuffer& buffer = context_.buffer();
         std::memcpy(buffer.beginWrite(bytes.size()), bytes.data(), bytes.size());
         buffer.finishImage(bytes.size());
@@ -173,13 +171,23 @@ private:
     uint64_t bytesRead_ = 0;
 };
 
+// The last code as the end of the examination judges it: a member list without a ROM member
+// ends in 1 when it ended normally, else in the CRC error; "earlier zip format" counts as the
+// CRC error too.
+int finalCode(const ZipExamination& exam) {
+    if (!exam.romFound) return exam.lastCode == UNZ_END_OF_LIST_OF_FILE ? kNoRomMember : UNZ_CRCERROR;
+    return exam.lastCode == UNZ_BADZIPFILE ? UNZ_CRCERROR : exam.lastCode;
+}
+
+// An archive whose member list ended normally with a record is accepted: its bytes passed the
+// unzip layer's CRC-32 check as they were read (or it is a joined split set), so it is never
+// examined again. Any other archive failed: it is listed without ROMs unless its code is the
+// CRC error, and with its error when one was recorded.
 void scanZipArchive(ScanContext& context, const platform::DirEntry& entry) {
     const std::string path = context.pathOf(entry.name);
     ZipExamination exam = ZipExaminer(context, entry.name, entry.size).run();
     context.work().clear();
-    int last = exam.lastCode;
-    if (!exam.romFound) last = last == UNZ_END_OF_LIST_OF_FILE ? kNoRomMember : UNZ_CRCERROR;
-    if (last == UNZ_BADZIPFILE) last = UNZ_CRCERROR;
+    const int last = finalCode(exam);
     if (last == UNZ_END_OF_LIST_OF_FILE && exam.record) {
         const uint32_t imageSize = exam.record->imageSize;
         const RomInfo& game = context.addRecord(std::move(exam.record), path, entry.size, imageSize);

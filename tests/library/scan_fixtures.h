@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,13 @@
 #include "library/library_scan.h"
 #include "support/rom_image_builder.h"
 #include "support/test_folder.h"
+
+namespace qvr {
+// Side-list nodes in test messages.
+inline void PrintTo(const SideListNode& node, std::ostream* os) {
+    *os << "{\"" << node.path << "\", " << node.value << ", " << int(node.japaneseFlag) << "}";
+}
+}  // namespace qvr
 
 namespace qvr::test {
 

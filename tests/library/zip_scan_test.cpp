@@ -91,6 +91,7 @@ TEST_F(ZipScan, ProblemArchivesGoToTheirSideLists) {
                    {{"GAME.SMC", image, 0, image.size(), imageCrcOf(image) ^ 1u}});
     folder.write("roms/junk.zip", "this is no zip archive");
     writeZip(rom("onlypart2.zip"), {{"GAME.2", image}});  // a split set without part 1
+    writeZip(rom("empty.zip"), {});  // the unzip layer does not open an archive without members
     scan();
     EXPECT_EQ(library().gameCount(), 0);
     // No ROM member, or an empty split set: no ROMs, and no error.
@@ -99,6 +100,7 @@ TEST_F(ZipScan, ProblemArchivesGoToTheirSideLists) {
     EXPECT_EQ(byPath(library().zipsWithoutRoms), withoutRoms);
     // A CRC failure and an archive that does not open are errors, not archives without ROMs.
     const std::vector<SideListNode> errors = {{rom("crc.zip"), UNZ_CRCERROR, 0},
+                                              {rom("empty.zip"), 200, 0},
                                               {rom("junk.zip"), 200, 0}};
     EXPECT_EQ(byPath(library().zipsWithErrors), errors);
 }
