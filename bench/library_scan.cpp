@@ -2,6 +2,8 @@
 // a few duplicates and broken archives) is generated in a temporary folder; then the scan is
 // timed against a floor that only reads every file, inflates every zip member and gzip file and
 // takes zlib's CRC-32 of every image. The scan's peak memory is measured in a child process.
+#include "library/library_scan.h"
+
 #include <fcntl.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
@@ -21,7 +23,6 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "library/library_scan.h"
 #include "rom/cartridge_header.h"
 #include "support/test_folder.h"
 
@@ -55,7 +56,8 @@ public:
         }
         CartridgeHeader header;
         const std::string title = "BENCH GAME " + std::to_string(state_ % 100000);
-        std::copy_n(title.begin(), std::min(title.size(), header.title.size()), header.title.begin());
+        std::copy_n(title.begin(), std::min(title.size(), header.title.size()),
+                    header.title.begin());
         header.romSizeCode = 0x0C;
         header.sramSizeCode = 0x03;
         header.country = country;
@@ -83,13 +85,14 @@ void writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
 }
 
 // Level 1: the figures are about reading, and generation must stay quick on a shared machine.
-void writeZip(const fs::path& path, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& members) {
+void writeZip(const fs::path& path,
+              const std::vector<std::pair<std::string, std::vector<uint8_t>>>& members) {
     fs::create_directories(path.parent_path());
     zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
     for (const auto& [name, data] : members) {
         zip_fileinfo info{};
-        zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                              Z_DEFLATED, 1, 0);
+        zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                              1, 0);
         zipWriteInFileInZip(zip, data.data(), unsigned(data.size()));
         zipCloseFileInZip(zip);
     }
@@ -104,8 +107,9 @@ void writeGzip(const fs::path& path, const std::vector<uint8_t>& data) {
 }
 
 std::vector<uint8_t> slice(const std::vector<uint8_t>& data, size_t from, size_t length) {
-    return std::vector<uint8_t>(data.begin() + std::ptrdiff_t(from),
-                                data.begin() + std::ptrdiff_t(std::min(from + length, data.size())));
+    return std::vector<uint8_t>(
+        data.begin() + std::ptrdiff_t(from),
+        data.begin() + std::ptrdiff_t(std::min(from + length, data.size())));
 }
 
 // Three parts: the first whole, the others behind a copier header of their own.
@@ -143,8 +147,9 @@ struct Library {
 Library generate(const fs::path& root) {
     Library library;
     RomBytes random(2024);
-    const char* folders[] = {"", "Europe", "USA", "Japan", "Japan/Translations", "Hacks",
-                             "Collections/A", "Collections/B"};
+    const char* folders[] = {
+        "",      "Europe",        "USA",          "Japan", "Japan/Translations",
+        "Hacks", "Collections/A", "Collections/B"};
     std::vector<std::vector<uint8_t>> forDuplicates;
     for (int i = 0; i < 320; ++i) {
         const size_t size = (8 + random.next() % 41) * kMegabit;  // 1 to 6 MB
@@ -157,13 +162,24 @@ Library generate(const fs::path& root) {
         library.bytes += file.size();
         library.largestImage = std::max(library.largestImage, file.size());
         switch (i % 16) {
-            case 0: case 1: case 2: case 3: case 4:
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4:
                 writeFile(folder / (name + ".smc"), file);
                 break;
-            case 5: case 6: case 7: case 8: case 9:
-                writeZip(folder / (name + ".zip"), {{name + ".smc", file}, {"readme.txt", {'h', 'i'}}});
+            case 5:
+            case 6:
+            case 7:
+            case 8:
+            case 9:
+                writeZip(folder / (name + ".zip"),
+                         {{name + ".smc", file}, {"readme.txt", {'h', 'i'}}});
                 break;
-            case 10: case 11: case 12:
+            case 10:
+            case 11:
+            case 12:
                 writeGzip(folder / (name + ".smz"), file);
                 break;
             case 13: {  // raw split set
@@ -215,7 +231,8 @@ struct Floor {
     void raw(const fs::path& path) {
         int fd = ::open(path.c_str(), O_RDONLY);
         size_t used = 0;
-        for (ssize_t n; (n = ::read(fd, buffer.data() + used, buffer.size() - used)) > 0;) used += size_t(n);
+        for (ssize_t n; (n = ::read(fd, buffer.data() + used, buffer.size() - used)) > 0;)
+            used += size_t(n);
         ::close(fd);
         crcs ^= uint32_t(crc32(0, buffer.data(), uInt(used)));
     }
@@ -327,9 +344,10 @@ int main(int argc, char** argv) {
     fs::create_directories(home);
     Library library;
     const double generation = seconds([&] { library = generate(root); });
-    std::printf("Library: %d images, %.0f MB uncompressed, largest image %.2f MB, generated in %.1f s\n",
-                library.images, double(library.bytes) / 1048576.0,
-                double(library.largestImage) / 1048576.0, generation);
+    std::printf(
+        "Library: %d images, %.0f MB uncompressed, largest image %.2f MB, generated in %.1f s\n",
+        library.images, double(library.bytes) / 1048576.0, double(library.largestImage) / 1048576.0,
+        generation);
 
     Floor floor;
     floor.run(root);  // warms the page cache for both
@@ -352,9 +370,11 @@ int main(int argc, char** argv) {
                 median(ratios));
 
     const auto [baseline, peak] = childPeakKilobytes(root, home);
-    const double beyond = double(peak - baseline) / 1024.0 - double(library.largestImage) / 1048576.0;
-    std::printf("Scan peak memory (VmHWM):      %.1f MB, %.1f MB before the scan; %.1f MB beyond "
-                "the largest image (goal: under 64 MB)\n",
-                double(peak) / 1024.0, double(baseline) / 1024.0, beyond);
+    const double beyond =
+        double(peak - baseline) / 1024.0 - double(library.largestImage) / 1048576.0;
+    std::printf(
+        "Scan peak memory (VmHWM):      %.1f MB, %.1f MB before the scan; %.1f MB beyond "
+        "the largest image (goal: under 64 MB)\n",
+        double(peak) / 1024.0, double(baseline) / 1024.0, beyond);
     return 0;
 }

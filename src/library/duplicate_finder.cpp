@@ -27,8 +27,7 @@ void findDuplicates(GameLibrary& library) {
             return crcOf(node) != crcOf(*group);
         });
         ++(group->japaneseFlag ? library.uniqueJapCount : library.uniqueNonJapCount);
-        if (std::distance(group, end) > 1)
-            std::move(group, end, std::back_inserter(duplicated));
+        if (std::distance(group, end) > 1) std::move(group, end, std::back_inserter(duplicated));
         group = end;
     }
     nodes = std::move(duplicated);

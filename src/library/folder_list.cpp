@@ -22,10 +22,10 @@ std::vector<ScanFolder> buildFolderList(const std::string& romPath) {
         // The listing leaves out links to folders, so a link loop cannot make this list endless.
         for (const auto& entry : platform::findFiles(folders[i].path, "*.*")) {
             if (!entry.isFolder) continue;
-            std::string subfolder = folders[i].subfolder.empty()
-                                        ? entry.name
-                                        : folders[i].subfolder + "/" + entry.name;
-            folders.push_back({platform::joinPath(folders[i].path, entry.name), std::move(subfolder)});
+            std::string subfolder =
+                folders[i].subfolder.empty() ? entry.name : folders[i].subfolder + "/" + entry.name;
+            folders.push_back(
+                {platform::joinPath(folders[i].path, entry.name), std::move(subfolder)});
         }
     }
     return folders;

@@ -29,8 +29,8 @@ public:
 
 struct ScanResult {
     int games = 0;
-    int uniqueGames = 0;      // as the ROM report counts them (a lone game is unique)
-    int problemArchives = 0;  // archives with errors or without ROMs, each counted once
+    int uniqueGames = 0;         // as the ROM report counts them (a lone game is unique)
+    int problemArchives = 0;     // archives with errors or without ROMs, each counted once
     bool databaseSaved = false;  // qvr.dat written (never for an empty library, which keeps
                                  // the old file)
     double seconds = 0;

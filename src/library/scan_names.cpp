@@ -82,7 +82,8 @@ std::string restoredImageName(const std::string& name) {
         if (!contains(upper, ext.text)) continue;
         char& last = restored.back();
         bool lowerCase = last >= 'a' && last <= 'z';
-        last = (lowerCase && isLetter(ext.restored)) ? char(ext.restored - 'A' + 'a') : ext.restored;
+        last =
+            (lowerCase && isLetter(ext.restored)) ? char(ext.restored - 'A' + 'a') : ext.restored;
         break;
     }
     return restored;

@@ -16,9 +16,9 @@ inline constexpr int kMaxSplitParts = 128;
 
 enum class JoinStatus {
     joined,
-    empty,        // part 1 could not be opened, or no part holds a byte of image
-    tooLarge,     // more than kMaxImageSize bytes or kMaxSplitParts parts
-    unreadable,   // a part failed while it was read
+    empty,       // part 1 could not be opened, or no part holds a byte of image
+    tooLarge,    // more than kMaxImageSize bytes or kMaxSplitParts parts
+    unreadable,  // a part failed while it was read
 };
 
 struct JoinedImage {

@@ -144,9 +144,8 @@ private:
     }
 
     void joinSplitSet() {
-        JoinedImage joined = joinSplitImage(context_.work().path(),
-                                            platform::baseName(firstPart_), context_.buffer(),
-                                            true);
+        JoinedImage joined = joinSplitImage(context_.work().path(), platform::baseName(firstPart_),
+                                            context_.buffer(), true);
         switch (joined.status) {
             case JoinStatus::joined:
                 exam_.record->memberName = splitPartName(firstPart_, 1);
@@ -175,7 +174,8 @@ private:
 // ends in 1 when it ended normally, else in the CRC error; "earlier zip format" counts as the
 // CRC error too.
 int finalCode(const ZipExamination& exam) {
-    if (!exam.romFound) return exam.lastCode == UNZ_END_OF_LIST_OF_FILE ? kNoRomMember : UNZ_CRCERROR;
+    if (!exam.romFound)
+        return exam.lastCode == UNZ_END_OF_LIST_OF_FILE ? kNoRomMember : UNZ_CRCERROR;
     return exam.lastCode == UNZ_BADZIPFILE ? UNZ_CRCERROR : exam.lastCode;
 }
 
@@ -190,7 +190,8 @@ void scanZipArchive(ScanContext& context, const platform::DirEntry& entry) {
     const int last = finalCode(exam);
     if (last == UNZ_END_OF_LIST_OF_FILE && exam.record) {
         const uint32_t imageSize = exam.record->imageSize;
-        const RomInfo& game = context.addRecord(std::move(exam.record), path, entry.size, imageSize);
+        const RomInfo& game =
+            context.addRecord(std::move(exam.record), path, entry.size, imageSize);
         if (exam.extraRoms != 0)
             context.library().zipsWithMultipleRoms.push_back(
                 {path, exam.extraRoms, uint8_t(game.isJapanese() ? 1 : 0)});

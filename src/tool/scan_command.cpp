@@ -101,9 +101,9 @@ int scanCommand(const Arguments& arguments, std::ostream& out, std::ostream& err
     SilentMessages messages;
     const ScanResult result = runLibraryScan(app, signals, progress, messages);
 
-    out << result.games << " games, " << result.uniqueGames << " unique, "
-        << result.problemArchives << " problem archives, " << std::fixed << std::setprecision(2)
-        << result.seconds << " seconds\n";
+    out << result.games << " games, " << result.uniqueGames << " unique, " << result.problemArchives
+        << " problem archives, " << std::fixed << std::setprecision(2) << result.seconds
+        << " seconds\n";
     if (result.games == 0) {
         err << "qvrtool scan: no games found in \"" << romPath << "\"; \"" << app.databasePath()
             << "\" is left as it was\n";

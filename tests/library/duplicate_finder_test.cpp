@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "library/duplicate_finder.h"
+
+#include <gtest/gtest.h>
 
 namespace qvr {
 namespace {

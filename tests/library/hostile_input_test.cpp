@@ -83,7 +83,8 @@ TEST_F(HostileInput, ZipMembersBeyondTheLimitsAreErrorsNotAllocations) {
 
 TEST_F(HostileInput, MembersEndingShortAreErrors) {
     const auto image = romBytes(1);
-    writeForgedZip(rom("short.zip"), {{"GAME.SMC", image, 0, image.size() + 4096, imageCrcOf(image)}});
+    writeForgedZip(rom("short.zip"),
+                   {{"GAME.SMC", image, 0, image.size() + 4096, imageCrcOf(image)}});
     // Inside a split set a bad part loses the set but not the walk.
     writeForgedZip(rom("set.zip"), {{"GAME.1", image, 0, image.size(), imageCrcOf(image)},
                                     {"GAME.2", image, 0, image.size(), imageCrcOf(image) ^ 1u},

@@ -51,8 +51,8 @@ TEST_F(LibraryScan, ProgressRangeCountsRomNamesPerFolder) {
     writeRom("a.smc", romBytes(1));
     writeRom("b.zip", {});
     writeRom("c.txt", {});
-    writeRom("d.2", {});      // a later split part: not counted
-    writeRom("e.jaz", {});    // ends in Z
+    writeRom("d.2", {});    // a later split part: not counted
+    writeRom("e.jaz", {});  // ends in Z
     writeRom("sub/f.048", romBytes(2));
     scan();
     EXPECT_EQ(observer.ranges, (std::vector<int>{3, 1}));

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "library/random_pick.h"
+
+#include <gtest/gtest.h>
 
 namespace qvr {
 namespace {
@@ -21,7 +21,7 @@ TEST(RandomPick, GeneratorMatchesTheClassicSequence) {
 TEST(RandomPick, IndexIsTheFirstValueModuloTheCount) {
     EXPECT_EQ(pickRandomIndex(0, 1), -1);
     EXPECT_EQ(pickRandomIndex(1, 99), 0);
-    EXPECT_EQ(pickRandomIndex(10, 1), 1);   // 41 % 10
+    EXPECT_EQ(pickRandomIndex(10, 1), 1);  // 41 % 10
     EXPECT_EQ(pickRandomIndex(100, 1), 41);
 }
 

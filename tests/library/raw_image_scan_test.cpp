@@ -67,8 +67,9 @@ TEST_F(RawScan, IdenticalImagesFormOneDuplicatesGroup) {
     writeZip(rom("third.zip"), {{"OTHER.SMC", romBytes(10, 0)}});
     const ScanResult result = scan();
     EXPECT_EQ(library().gameCount(), 3);
-    const std::vector<SideListNode> duplicates = {{rom("first.smc"), int32_t(imageCrcOf(image)), 0},
-                                                  {rom("second.sfc"), int32_t(imageCrcOf(image)), 0}};
+    const std::vector<SideListNode> duplicates = {
+        {rom("first.smc"), int32_t(imageCrcOf(image)), 0},
+        {rom("second.sfc"), int32_t(imageCrcOf(image)), 0}};
     EXPECT_EQ(byPath(library().duplicates), duplicates);
     EXPECT_EQ(library().uniqueNonJapCount, 1);
     EXPECT_EQ(library().uniqueJapCount, 1);

@@ -1,9 +1,10 @@
+#include "library/rom_buffer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "library/rom_buffer.h"
 #include "rom/rom_analysis.h"
 
 namespace qvr {

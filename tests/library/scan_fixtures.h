@@ -67,7 +67,8 @@ inline void writeZip(const std::string& path, const std::vector<Member>& members
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     ZipWriter zip(path);
     ASSERT_TRUE(zip.isOpen()) << path;
-    for (const auto& m : members) ASSERT_TRUE(zip.addEntry(m.name, m.data.data(), m.data.size(), 0));
+    for (const auto& m : members)
+        ASSERT_TRUE(zip.addEntry(m.name, m.data.data(), m.data.size(), 0));
     ASSERT_TRUE(zip.close());
 }
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "library/scan_names.h"
+
+#include <gtest/gtest.h>
 
 namespace qvr {
 namespace {
@@ -39,7 +39,7 @@ TEST(ScanNames, ZipMembers) {
         bool rom, numeric, extra;
     };
     const Case cases[] = {
-        {"GAME.SMC", true, false, true},   {"game.sfc", true, false, true},
+        {"GAME.SMC", true, false, true},    {"game.sfc", true, false, true},
         {"README.TXT", false, false, true}, {"GAME.1", true, true, true},
         {"GAME.2", true, true, false},      {"GAME.048", true, true, true},
         {"GAME.000", true, true, false},    {"GAME", false, false, true},
@@ -73,7 +73,8 @@ TEST(ScanNames, SplitParts) {
 TEST(ScanNames, ProgressCountsRomArchiveAndCompressedNames) {
     for (const char* name : {"a.smc", "a.ZIP", "a.1", "a.048", "b.jaz", "xz", "A.USA"})
         EXPECT_TRUE(countsTowardProgress(name)) << name;
-    for (const char* name : {"a.txt", "a.2", "readme"}) EXPECT_FALSE(countsTowardProgress(name)) << name;
+    for (const char* name : {"a.txt", "a.2", "readme"})
+        EXPECT_FALSE(countsTowardProgress(name)) << name;
 }
 
 }  // namespace

@@ -49,9 +49,10 @@ TEST_F(ZipScan, SplitSetIsJoinedWithoutTheLaterCopierHeaders) {
     const auto whole = romBytes(7, 1, 3 * kMegabit, true);
     const auto header = slice(whole, 0, kCopierHeaderSize);
     const size_t part = kCopierHeaderSize + kMegabit;
-    writeZip(rom("split.zip"), {{"GAME.1", slice(whole, 0, part)},
-                                {"game.2", concat({header, slice(whole, part, kMegabit)})},
-                                {"GAME.3", concat({header, slice(whole, part + kMegabit, kMegabit)})}});
+    writeZip(rom("split.zip"),
+             {{"GAME.1", slice(whole, 0, part)},
+              {"game.2", concat({header, slice(whole, part, kMegabit)})},
+              {"GAME.3", concat({header, slice(whole, part + kMegabit, kMegabit)})}});
     scan();
     ASSERT_EQ(library().gameCount(), 1);
     const RomInfo& g = *library().games[0];
@@ -75,8 +76,8 @@ TEST_F(ZipScan, SplitPartsOfOneArchiveNeverJoinAnothers) {
 }
 
 TEST_F(ZipScan, MemberNamesWithFoldersStayInsideTheWorkFolder) {
-    writeZip(rom("deep.zip"), {{"../../../escape/GAME.1", romBytes(1)},
-                               {"x/../../GAME.2", romBytes(2)}});
+    writeZip(rom("deep.zip"),
+             {{"../../../escape/GAME.1", romBytes(1)}, {"x/../../GAME.2", romBytes(2)}});
     scan();
     ASSERT_EQ(library().gameCount(), 1);
     EXPECT_EQ(game("deep.zip")->imageSize, 2 * romBytes(1).size() - kCopierHeaderSize);
@@ -87,8 +88,7 @@ TEST_F(ZipScan, MemberNamesWithFoldersStayInsideTheWorkFolder) {
 TEST_F(ZipScan, ProblemArchivesGoToTheirSideLists) {
     const auto image = romBytes(1);
     writeZip(rom("docs.zip"), {{"README.TXT", {'x'}}});
-    writeForgedZip(rom("crc.zip"),
-                   {{"GAME.SMC", image, 0, image.size(), imageCrcOf(image) ^ 1u}});
+    writeForgedZip(rom("crc.zip"), {{"GAME.SMC", image, 0, image.size(), imageCrcOf(image) ^ 1u}});
     folder.write("roms/junk.zip", "this is no zip archive");
     writeZip(rom("onlypart2.zip"), {{"GAME.2", image}});  // a split set without part 1
     writeZip(rom("empty.zip"), {});  // the unzip layer does not open an archive without members
@@ -99,9 +99,8 @@ TEST_F(ZipScan, ProblemArchivesGoToTheirSideLists) {
                                                    {rom("onlypart2.zip"), 0, 0}};
     EXPECT_EQ(byPath(library().zipsWithoutRoms), withoutRoms);
     // A CRC failure and an archive that does not open are errors, not archives without ROMs.
-    const std::vector<SideListNode> errors = {{rom("crc.zip"), UNZ_CRCERROR, 0},
-                                              {rom("empty.zip"), 200, 0},
-                                              {rom("junk.zip"), 200, 0}};
+    const std::vector<SideListNode> errors = {
+        {rom("crc.zip"), UNZ_CRCERROR, 0}, {rom("empty.zip"), 200, 0}, {rom("junk.zip"), 200, 0}};
     EXPECT_EQ(byPath(library().zipsWithErrors), errors);
 }
 

@@ -11,7 +11,9 @@
 namespace qvr::test {
 namespace {
 
-std::string text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string text(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 class ScanReportTool : public ::testing::Test {
 protected:
