@@ -34,8 +34,9 @@ int readOpenEntry(unzFile file, std::vector<uint8_t>& out, uint64_t declaredSize
     out.resize(used);
     if (used > maxSize) return kEntryTooLarge;
     // minizip checks the CRC only once the declared size has been read: data that ends short
-    // (a truncated entry, or one that declares more than it holds) would pass unverified.
-    if (used != declaredSize) return UNZ_BADZIPFILE;
+    // (a truncated entry, or one that declares more than it holds) would pass unverified. It
+    // cannot match its CRC-32, so it fails as a CRC error does.
+    if (used != declaredSize) return kUnzCrcError;
     return UNZ_OK;
 }
 }  // namespace

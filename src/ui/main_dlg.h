@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
 #include "library/game_list.h"
-#include "ui/shared_state.h"
+#include "library/library_scan.h"
 
 class QAction;
 

@@ -60,7 +60,7 @@ TEST(ZipArchive, ReadCurrentRefusesEntriesThatDoNotVerify) {
     };
     const Case cases[] = {
         {"wrong CRC", data.size(), crcOf(data) ^ 0x80, kUnzCrcError},
-        {"declares more than it holds", 400, crcOf(data), UNZ_BADZIPFILE},
+        {"declares more than it holds", 400, crcOf(data), kUnzCrcError},
         {"declares less than it holds", 100, crcOf(data), kUnzCrcError},
         {"declares more than the cap", uint64_t(1) << 40, crcOf(data), kEntryTooLarge},
     };
