@@ -1,5 +1,6 @@
 // Figures for the game database: load and save of a 10,000-game qvr.dat next to plain minizip
-// inflating and deflating (level 9) the same entry, and building the sorted game list.
+// inflating and deflating (level 9) the same entry, building the sorted game list, and (in a
+// build with the user interface) filling the main window's game list with it.
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -8,7 +9,18 @@
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
+#ifdef QVR_BENCH_UI
+#include <QApplication>
+#include <QListWidget>
+
+#include "app/user_interaction.h"
+#include "ui/main_dlg.h"
+#include "ui/path_picker.h"
+#endif
+
+#include "app/frontend_settings.h"
 #include "app/game_database.h"
+#include "platform/file_system.h"
 #include "library/game_list.h"
 #include "support/test_folder.h"
 
@@ -81,9 +93,38 @@ void plainInflate(const std::string& path, std::vector<uint8_t>& out) {
     unzClose(z);
 }
 
+#ifdef QVR_BENCH_UI
+// The main window started on a program folder holding the library, then the list refilled from
+// the library in memory as a change of the listing settings does.
+double windowListFillMs(const std::string& home, int runs, int& listed) {
+    const std::string previous = platform::currentFolder();
+    platform::setCurrentFolder(home);
+    SilentMessages messages;
+    PathPicker pickers;
+    CMainDlg window(std::make_unique<SharedSignals>(), messages, pickers);
+    window.initMainWindow();
+    auto* list = window.findChild<QListWidget*>("1000");
+    double fill = bestMs(runs, [&] {
+        list->clear();
+        window.loadLibrary(true);
+    });
+    listed = list->count();
+    platform::setCurrentFolder(previous);
+    return fill;
+}
+#endif
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+#ifdef QVR_BENCH_UI
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
+                                                                      : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+#else
+    (void)argc;
+    (void)argv;
+#endif
     const int kGames = 10000;
     const int kRuns = 7;
     test::TestFolder dir;
@@ -110,7 +151,16 @@ int main() {
                 inflate);
     std::printf("save            %8.2f ms   (plain deflate %8.2f ms)   ratio %.2fx, goal <= 1.20x\n",
                 save, deflate, save / deflate);
-    std::printf("game list build %8.2f ms   (sorted, %zu items)          goal: fill <= 100 ms\n",
-                list, items.size());
+    std::printf("game list build %8.2f ms   (sorted, %zu items, core only)\n", list, items.size());
+#ifdef QVR_BENCH_UI
+    SettingsFileContents config;
+    applyFirstRunDefaults(dir.path(), config);
+    SilentMessages quiet;
+    writeSettings(dir.file("qvr.cfg"), config, 0, quiet);
+    int listed = 0;
+    double fill = windowListFillMs(dir.path(), kRuns, listed);
+    std::printf("game list fill  %8.2f ms   (main window list, %d items)   goal: fill <= 100 ms\n",
+                fill, listed);
+#endif
     return 0;
 }

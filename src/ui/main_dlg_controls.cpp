@@ -192,6 +192,8 @@ void CMainDlg::buildControls() {
         if (spec.hidden) widget->hide();
     }
     gameList_ = findControl<QListWidget>(this, kGameList);
+    // Every line has the same height: the list need not measure thousands of items.
+    gameList_->setUniformItemSizes(true);
     findControl<QPushButton>(this, kLaunch)->setDefault(true);
 
     // The legend's lines sit beside the values' lines.

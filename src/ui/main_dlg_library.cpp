@@ -3,11 +3,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
-#include <ctime>
-#include <random>
 
 #include "app/game_database.h"
 #include "app/user_interaction.h"
+#include "library/random_pick.h"
 #include "rom/rom_report.h"
 #include "ui/control_ids.h"
 #include "ui/main_dlg.h"
@@ -63,10 +62,14 @@ void CMainDlg::showListedLibrary() {
 
 void CMainDlg::fillGameList(const std::vector<GameListItem>& items) {
     const QSignalBlocker quiet(gameList_);
-    for (const GameListItem& listed : items) {
-        auto* item = new QListWidgetItem(toText(listed.text), gameList_);
-        item->setData(kGameRole, QVariant::fromValue(static_cast<void*>(listed.game)));
-    }
+    QStringList texts;
+    texts.reserve(qsizetype(items.size()));
+    for (const GameListItem& listed : items) texts.push_back(toText(listed.text));
+    const int first = gameList_->count();
+    gameList_->addItems(texts);
+    for (size_t i = 0; i < items.size(); ++i)
+        gameList_->item(first + int(i))
+            ->setData(kGameRole, QVariant::fromValue(static_cast<void*>(items[i].game)));
 }
 
 std::vector<GameListItem> CMainDlg::listedGames() const {
@@ -113,21 +116,15 @@ void CMainDlg::onGameSelected(int row) {
 // A game drawn with the processor time as the seed, shown and launched.
 void CMainDlg::onRandomGame() {
     focusGameList();
-    const int count = gameList_->count();
-    if (count == 0) return;
-    std::minstd_rand generator(static_cast<unsigned>(std::clock()));
-    const int draw = std::uniform_int_distribution<int>(0, 32767)(generator);
-    selectGame(draw % count);
-    onGameSelected(draw % count);
+    const int index = pickRandomIndex(gameList_->count(), processorTimeSeed());
+    if (index < 0) return;
+    selectGame(index);
+    onGameSelected(index);
     launchSelectedGame();
     focusGameList();
 }
 
 void CMainDlg::onRomReport() {
-    if (gameList_->count() == 0) {
-        messages_.showMessage("Um, it would help if ya had a game list. ;)", "No game list!");
-        return;
-    }
     writeRomReport(listedGames(), state_->library, settings(), messages_);
 }
 
