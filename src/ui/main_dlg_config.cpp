@@ -45,22 +45,17 @@ bool CMainDlg::runFrontendConfiguration() {
     }
     current.scanAppendPrompt = chosen.scanAppendPrompt;
 
-    if (!firstRun) {
-        bool rebuildList = false;
-        if (chosen.nameDisplay != current.nameDisplay) {
-            current.nameDisplay = chosen.nameDisplay;
-            rebuildList = true;
-        }
-        if (chosen.showJapanese != current.showJapanese ||
-            chosen.showNonJapanese != current.showNonJapanese) {
-            current.showJapanese = chosen.showJapanese;
-            current.showNonJapanese = chosen.showNonJapanese;
-            rebuildList = true;
-        }
-        if (rebuildList) {
-            gameList_->clear();
-            showLibraryError(loadLibrary(true));
-        }
+    // The list options chosen at the first run are kept too: the library is loaded with them
+    // right after, so only a later change rebuilds the list.
+    const bool rebuildList = chosen.nameDisplay != current.nameDisplay ||
+                             chosen.showJapanese != current.showJapanese ||
+                             chosen.showNonJapanese != current.showNonJapanese;
+    current.nameDisplay = chosen.nameDisplay;
+    current.showJapanese = chosen.showJapanese;
+    current.showNonJapanese = chosen.showNonJapanese;
+    if (rebuildList && !firstRun) {
+        gameList_->clear();
+        showLibraryError(loadLibrary(true));
     }
     writeSettings(state_->settingsPath(), state_->config, gameList_->currentRow(), messages_);
     update(control(main_ids::kPreview)->geometry());

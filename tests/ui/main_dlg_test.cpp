@@ -88,7 +88,7 @@ TEST_F(MainDlgTest, FirstRunCancelledEndsTheProgramWritingNothing) {
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(MainDlgTest, FirstRunConfirmedKeepsTheListOptionsAndWritesTheSettings) {
+TEST_F(MainDlgTest, FirstRunConfirmedStoresTheChoicesAndWritesTheSettings) {
     const std::string exe = home.write("ZSNESW.EXE", std::string("MZ"));
     makeWindow();
     test::onNextModal([&](QWidget* dialog) {
@@ -103,11 +103,12 @@ TEST_F(MainDlgTest, FirstRunConfirmedKeepsTheListOptionsAndWritesTheSettings) {
     const FrontendSettings& settings = window->appState().settings();
     EXPECT_EQ(settings.emulatorExe, exe);
     EXPECT_EQ(settings.slideshowDelay, 9);
-    EXPECT_EQ(settings.showJapanese, 1);  // list options wait for the next configuration
+    EXPECT_EQ(settings.showJapanese, 0);  // the first run's list options are not dropped
     EXPECT_EQ(gameList()->count(), 0);
     SettingsFileContents written;
     ASSERT_TRUE(loadSettings(home.file("qvr.cfg"), written));
     EXPECT_EQ(written.settings.emulatorExe, exe);
+    EXPECT_EQ(written.settings.showJapanese, 0);
     EXPECT_TRUE(platform::folderExists(home.file("SAVE")));
     EXPECT_TRUE(platform::folderExists(home.file("SNAP")));
 }
