@@ -1,49 +1,18 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "app/frontend_settings.h"
 #include "rom/rom_analysis.h"
 #include "rom/rom_report.h"
 #include "support/rom_image_builder.h"
 #include "support/test_folder.h"
+#include "tool/tool_process.h"
 
 namespace qvr::test {
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
 // Runs the built qvrtool with its output caught in files of `folder`.
-ToolRun runTool(const TestFolder& folder, const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv = {QVRTOOL_PATH};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> pointers;
-    for (auto& a : argv) pointers.push_back(a.data());
-    pointers.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string outPath = folder.file("stdout.txt"), errPath = folder.file("stderr.txt");
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    pid_t pid = 0;
-    ToolRun run;
-    if (posix_spawn(&pid, QVRTOOL_PATH, &actions, nullptr, pointers.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    const auto out = folder.read("stdout.txt"), err = folder.read("stderr.txt");
-    run.out.assign(out.begin(), out.end());
-    run.err.assign(err.begin(), err.end());
-    return run;
+ToolProcess runTool(const TestFolder& folder, const std::vector<std::string>& arguments) {
+    return runQvrtool(folder, arguments);
 }
 
 std::string lfOnly(std::string text) {
@@ -63,7 +32,7 @@ TEST(QvrtoolInfo, PrintsTheReportLinesOfEachFile) {
     const std::string firstPath = folder.write("Tool Test (U).smc", first);
     const std::string secondPath = folder.write("sub/second.sfc", second);
 
-    const ToolRun run = runTool(folder, {"info", firstPath, secondPath});
+    const ToolProcess run = runTool(folder, {"info", firstPath, secondPath});
 
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
@@ -84,8 +53,8 @@ TEST(QvrtoolInfo, AnalysesUnderAnotherName) {
     const auto bytes = RomImageBuilder().sizeBytes(1048700).build();  // ragged size
     const std::string path = folder.write("ragged.bin", bytes);
 
-    const ToolRun plain = runTool(folder, {"info", path});
-    const ToolRun renamed = runTool(folder, {"info", "--name", "Split Game.048", path});
+    const ToolProcess plain = runTool(folder, {"info", path});
+    const ToolProcess renamed = runTool(folder, {"info", "--name", "Split Game.048", path});
 
     EXPECT_NE(plain.out.find("Header     : Yes\n"), std::string::npos);
     EXPECT_EQ(renamed.exitCode, 0);
@@ -97,7 +66,7 @@ TEST(QvrtoolInfo, ReportsUnreadableFilesAndGoesOn) {
     TestFolder folder;
     const auto bytes = RomImageBuilder().build();
     const std::string good = folder.write("good.smc", bytes);
-    const ToolRun run = runTool(folder, {"info", folder.file("missing.smc"), folder.path(), good});
+    const ToolProcess run = runTool(folder, {"info", folder.file("missing.smc"), folder.path(), good});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, expectedBlock(bytes, "good.smc"));
     EXPECT_EQ(run.err, "qvrtool info: \"" + folder.file("missing.smc") +
@@ -124,7 +93,7 @@ TEST(Qvrtool, ExplainsItsCommandLine) {
         {{"info", "--", "--help"}, 1, "", "\"--help\": no such file"},
     };
     for (const Case& c : cases) {
-        const ToolRun run = runTool(folder, c.arguments);
+        const ToolProcess run = runTool(folder, c.arguments);
         const std::string what = c.arguments.empty() ? "(none)" : c.arguments.back();
         EXPECT_EQ(run.exitCode, c.exitCode) << what;
         EXPECT_NE(run.out.find(c.inOut), std::string::npos) << what << ": " << run.out;
