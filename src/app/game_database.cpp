@@ -154,7 +154,8 @@ int readLibraryFile(const std::string& path, GameLibrary& library, bool reload) 
 bool saveLibrary(const std::string& path, GameLibrary& library, const GameOptions& defaultOptions) {
     if (library.empty()) return true;
     const std::vector<uint8_t> entry = encodeLibrary(library, defaultOptions);
-    ZipWriter zip(path);
+    // The file that loading finds (its name in any case) is the one replaced.
+    ZipWriter zip(platform::resolvePath(path).value_or(path));
     // The entry carries no real time stamp: all-zero date fields.
     bool written = zip.addEntry(kEntryName, entry.data(), entry.size(), 0);
     return zip.close() && written;

@@ -29,7 +29,8 @@ std::vector<uint8_t> encodeLibrary(GameLibrary& library, const GameOptions& defa
 // Parses an uncompressed entry; false (library emptied) when it is damaged.
 bool decodeLibrary(const std::vector<uint8_t>& entry, GameLibrary& library, bool reload);
 
-// Writes qvr.dat at `path` (nothing is written for an empty library). False when writing failed.
+// Writes qvr.dat at `path`, replacing a file whose name differs only in case (nothing is written
+// for an empty library). False when writing failed.
 bool saveLibrary(const std::string& path, GameLibrary& library, const GameOptions& defaultOptions);
 
 }  // namespace qvr

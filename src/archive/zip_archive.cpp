@@ -94,7 +94,12 @@ ZipWriter::ZipWriter(const std::string& path) : path_(path), temporary_(path + "
     if (!handle_) failed_ = true;
 }
 
-ZipWriter::~ZipWriter() { close(); }
+ZipWriter::~ZipWriter() {
+    if (closed_) return;
+    // Never closed: the archive was abandoned part way, and the target keeps its old file.
+    if (handle_) zipClose(zf(handle_), nullptr);
+    platform::deleteFile(temporary_);
+}
 
 bool ZipWriter::addEntry(const std::string& name, const void* data, size_t size,
                          uint32_t dosDateTime) {

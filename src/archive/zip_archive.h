@@ -48,7 +48,8 @@ private:
 // only when everything was written, so a failed write never destroys the old archive.
 class ZipWriter {
 public:
-    // Starts the archive anew; any old file at `path` is replaced on a successful close().
+    // Starts the archive anew; any old file at `path` is replaced on a successful close(). A
+    // writer destroyed without close() is abandoned: its temporary file goes, the target stays.
     explicit ZipWriter(const std::string& path);
     ~ZipWriter();
     ZipWriter(const ZipWriter&) = delete;

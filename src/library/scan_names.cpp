@@ -100,6 +100,8 @@ bool hasGameDoctorExtension(const std::string& name) {
 }
 
 bool isZipRomMember(const std::string& name) {
+    // A folder entry holds no data, yet a name like "Game (V1.1)/" would pass for numbered.
+    if (!name.empty() && name.back() == '/') return false;
     return containsAny(upperCase(name), kRomExtensions) || hasNumericExtension(name);
 }
 

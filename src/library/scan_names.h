@@ -25,7 +25,7 @@ std::string restoredImageName(const std::string& name);
 bool hasNumericExtension(const std::string& name);
 // A Game Doctor name (.048, .058, .078): numbered, yet one whole image.
 bool hasGameDoctorExtension(const std::string& name);
-// A zip member that holds a ROM image; other members are skipped unread.
+// A zip member that holds a ROM image; other members (folder entries too) are skipped unread.
 bool isZipRomMember(const std::string& name);
 // A later member that makes a zip one with several ROMs (while no split set is being read).
 bool isExtraZipRom(const std::string& name);

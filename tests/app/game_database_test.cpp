@@ -2,6 +2,8 @@
 
 #include <minizip/unzip.h>
 
+#include <filesystem>
+
 #include "app/game_database.h"
 #include "archive/zip_archive.h"
 #include "platform/byte_io.h"
@@ -160,6 +162,23 @@ TEST(GameDatabase, NameIsFoundWithoutRegardToCase) {
     GameLibrary back;
     EXPECT_EQ(readLibraryFile(dir.file("qvr.dat"), back, false), kLibraryLoaded);
     EXPECT_EQ(back.gameCount(), 2);
+}
+
+TEST(GameDatabase, SavingReplacesTheFileThatLoadingFinds) {
+    // A database named in another case is the one that loads, so a save must replace it
+    // rather than put a second file beside it that the next start may never read.
+    test::TestFolder dir;
+    GameLibrary old = sampleLibrary();
+    ASSERT_TRUE(saveLibrary(dir.file("QVR.DAT"), old, GameOptions{}));
+    GameLibrary fresh;
+    fresh.games.push_back(makeGame("new.smc", "", "", 1, 0x44444444));
+    ASSERT_TRUE(saveLibrary(dir.file("qvr.dat"), fresh, GameOptions{}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+    GameLibrary back;
+    ASSERT_EQ(readLibraryFile(dir.file("qvr.dat"), back, false), kLibraryLoaded);
+    expectSameGames(fresh, back);
 }
 
 TEST(GameDatabase, EntryFailingItsCrcCheck) {

@@ -120,5 +120,19 @@ TEST(ZipArchive, WriterReplacesTheTargetOnlyWhenWhole) {
     EXPECT_EQ(platform::findFiles(dir.path(), "*.qvrtmp").size(), 0u);
 }
 
+// A writer left without close() (an early return part way through) was abandoned: the old
+// archive must survive it.
+TEST(ZipArchive, AbandonedWriterLeavesTheOldArchive) {
+    TestFolder dir;
+    const auto data = bytes(5000, 4);
+    dir.write("save.zip", "old");
+    {
+        ZipWriter zip(dir.file("save.zip"));
+        ASSERT_TRUE(zip.addEntry("x", data.data(), data.size(), kSomeDosTime));
+    }
+    EXPECT_EQ(dir.read("save.zip"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    EXPECT_EQ(platform::findFiles(dir.path(), "*.qvrtmp").size(), 0u);
+}
+
 }  // namespace
 }  // namespace qvr

@@ -32,6 +32,21 @@ TEST_F(ZipScan, RomMemberIsTheGameAndOtherMembersAreSkipped) {
     EXPECT_FLOAT_EQ(library().nonJapUncompressedMB, float(image.size()) / 1048576.0f);
 }
 
+TEST_F(ZipScan, FolderEntriesAreNoRomMembers) {
+    // "(V1.1)/" ends in a dot and no letter: only its being a folder keeps it from reading as
+    // the first part of a split set, which would lose the game inside the folder.
+    const auto image = romBytes(1);
+    writeZip(rom("folder.zip"),
+             {{"Super Game (V1.1)/", {}}, {"Super Game (V1.1)/Game.smc", image}});
+    scan();
+    ASSERT_EQ(library().gameCount(), 1);
+    EXPECT_EQ(game("folder.zip")->memberName, "Super Game (V1.1)/Game.smc");
+    EXPECT_EQ(game("folder.zip")->imageCrc, imageCrcOf(image));
+    EXPECT_TRUE(library().zipsWithErrors.empty());
+    EXPECT_TRUE(library().zipsWithoutRoms.empty());
+    EXPECT_TRUE(library().zipsWithMultipleRoms.empty());
+}
+
 TEST_F(ZipScan, FurtherRomsMakeAZipWithMultipleRoms) {
     writeZip(rom("two.zip"), {{"A.SMC", romBytes(1, 0)}, {"B.SMC", romBytes(2)}});
     writeZip(rom("three.zip"),
