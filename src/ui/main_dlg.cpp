@@ -59,6 +59,9 @@ bool CMainDlg::initMainWindow() {
     applyScreenRule();
     updatePreviewHitRect();
     focusGameList();
+    // The first-run rules (an Exit button, no scan, no list rebuild) belong to the start-up
+    // configuration; a later one in the same session is an ordinary configuration.
+    state_->firstRunMode = false;
     return true;
 }
 
