@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 #include "app/game_database.h"
@@ -85,8 +86,9 @@ void CMainDlg::applyScreenRule() {
     if (!screen || screen->size() != QSize(640, 480)) return;
     FullScreen640 = true;
     move(0, 0);
-    setFixedSize(640, 480);
     show();
+    // The whole window, its frame and caption included, covers the screen.
+    setFixedSize(screen->size().shrunkBy(windowHandle()->frameMargins()));
 }
 
 void CMainDlg::requestClose() {
