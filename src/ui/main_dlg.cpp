@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 #include "app/game_database.h"
@@ -59,6 +60,9 @@ bool CMainDlg::initMainWindow() {
     applyScreenRule();
     updatePreviewHitRect();
     focusGameList();
+    // The first-run rules (an Exit button, no scan, no list rebuild) belong to the start-up
+    // configuration; a later one in the same session is an ordinary configuration.
+    state_->firstRunMode = false;
     return true;
 }
 
@@ -82,8 +86,9 @@ void CMainDlg::applyScreenRule() {
     if (!screen || screen->size() != QSize(640, 480)) return;
     FullScreen640 = true;
     move(0, 0);
-    setFixedSize(640, 480);
     show();
+    // The whole window, its frame and caption included, covers the screen.
+    setFixedSize(screen->size().shrunkBy(windowHandle()->frameMargins()));
 }
 
 void CMainDlg::requestClose() {

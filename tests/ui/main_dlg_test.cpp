@@ -113,6 +113,31 @@ TEST_F(MainDlgTest, FirstRunConfirmedStoresTheChoicesAndWritesTheSettings) {
     EXPECT_TRUE(platform::folderExists(home.file("SNAP")));
 }
 
+TEST_F(MainDlgTest, AfterAConfirmedFirstRunTheConfigurationIsAnOrdinaryOne) {
+    home.write("ROMS/zeta.smc", test::RomImageBuilder().title("ZETA").build());
+    const std::string exe = home.write("ZSNESW.EXE", std::string("MZ"));
+    makeWindow();
+    test::onNextModal([&](QWidget* dialog) {
+        findControl<QLineEdit>(dialog, frontend_cfg_ids::kEmulatorExe)
+            ->setText(QString::fromStdString(exe));
+        findControl<QPushButton>(dialog, frontend_cfg_ids::kOk)->click();
+    });
+    ASSERT_TRUE(window->initMainWindow());
+
+    // The same session: Cancel reads Cancel, and a new ROM folder is scanned.
+    std::string cancelText;
+    pickers.answers = {home.file("ROMS")};
+    test::onNextModal([&](QWidget* dialog) {
+        cancelText =
+            findControl<QPushButton>(dialog, frontend_cfg_ids::kCancel)->text().toStdString();
+        findControl<QPushButton>(dialog, frontend_cfg_ids::kBrowseRom)->click();
+        findControl<QPushButton>(dialog, frontend_cfg_ids::kOk)->click();
+    });
+    findControl<QPushButton>(window.get(), kFrontendCfg)->click();
+    EXPECT_EQ(cancelText, "Cancel");
+    EXPECT_EQ(listTexts(), QStringList{"zeta.smc"});
+}
+
 TEST_F(MainDlgTest, ControlsSitAtTheirDialogUnitGeometry) {
     start();
     EXPECT_EQ(window->size(), QSize(638, 462));
