@@ -97,10 +97,12 @@ inline void writeForgedZip(const std::string& path, const std::vector<ForgedMemb
 }
 
 // Raw deflate data (no zlib or gzip wrapper), as a zip member holds it.
-inline std::vector<uint8_t> rawDeflate(const std::vector<uint8_t>& data) {
+// Deflates `data` whole; `windowBits` chooses the framing (-15 raw, 15 + 16 gzip).
+inline std::vector<uint8_t> deflateWhole(const std::vector<uint8_t>& data, int level,
+                                         int windowBits) {
     z_stream s{};
-    EXPECT_EQ(deflateInit2(&s, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY), Z_OK);
-    std::vector<uint8_t> out(deflateBound(&s, uLong(data.size())));
+    EXPECT_EQ(deflateInit2(&s, level, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::vector<uint8_t> out(deflateBound(&s, uLong(data.size())) + 64);
     s.next_in = const_cast<uint8_t*>(data.data());
     s.avail_in = uInt(data.size());
     s.next_out = out.data();
@@ -111,18 +113,12 @@ inline std::vector<uint8_t> rawDeflate(const std::vector<uint8_t>& data) {
     return out;
 }
 
+inline std::vector<uint8_t> rawDeflate(const std::vector<uint8_t>& data) {
+    return deflateWhole(data, 9, -15);
+}
+
 inline std::vector<uint8_t> gzipBytes(const std::vector<uint8_t>& data) {
-    z_stream s{};
-    EXPECT_EQ(deflateInit2(&s, 1, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    std::vector<uint8_t> out(deflateBound(&s, uLong(data.size())) + 64);
-    s.next_in = const_cast<uint8_t*>(data.data());
-    s.avail_in = uInt(data.size());
-    s.next_out = out.data();
-    s.avail_out = uInt(out.size());
-    EXPECT_EQ(deflate(&s, Z_FINISH), Z_STREAM_END);
-    out.resize(s.total_out);
-    deflateEnd(&s);
-    return out;
+    return deflateWhole(data, 1, 15 + 16);
 }
 
 // Records what the scan tells the user interface.
