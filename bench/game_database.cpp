@@ -1,13 +1,13 @@
 // Figures for the game database: load and save of a 10,000-game qvr.dat next to plain minizip
 // inflating and deflating (level 9) the same entry, building the sorted game list, and (in a
 // build with the user interface) filling the main window's game list with it.
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <random>
-
-#include <minizip/unzip.h>
-#include <minizip/zip.h>
 
 #ifdef QVR_BENCH_UI
 #include <QApplication>
@@ -20,8 +20,8 @@
 
 #include "app/frontend_settings.h"
 #include "app/game_database.h"
-#include "platform/file_system.h"
 #include "library/game_list.h"
+#include "platform/file_system.h"
 #include "support/test_folder.h"
 
 using namespace qvr;
@@ -41,8 +41,9 @@ double bestMs(int runs, const std::function<void()>& work) {
 
 GameLibrary makeLibrary(int games) {
     std::mt19937 rng(7);
-    const char* words[] = {"Super", "Mario", "Zelda", "Metroid", "Fighter", "Quest", "Kart",
-                           "World", "Legend", "Star", "Fox", "Donkey", "Kong", "Final", "Fantasy"};
+    const char* words[] = {"Super", "Mario",  "Zelda", "Metroid", "Fighter",
+                           "Quest", "Kart",   "World", "Legend",  "Star",
+                           "Fox",   "Donkey", "Kong",  "Final",   "Fantasy"};
     GameLibrary lib;
     for (int i = 0; i < games; ++i) {
         auto g = std::make_unique<RomInfo>();
@@ -68,7 +69,8 @@ GameLibrary makeLibrary(int games) {
     }
     lib.nonJapStoredMB = 1000;
     lib.nonJapUncompressedMB = 2000;
-    for (int i = 0; i < 50; ++i) lib.duplicates.push_back({"/roms/dup" + std::to_string(i), i / 2, 0});
+    for (int i = 0; i < 50; ++i)
+        lib.duplicates.push_back({"/roms/dup" + std::to_string(i), i / 2, 0});
     return lib;
 }
 
@@ -118,8 +120,8 @@ double windowListFillMs(const std::string& home, int runs, int& listed) {
 
 int main(int argc, char** argv) {
 #ifdef QVR_BENCH_UI
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                      : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
 #else
     (void)argc;
@@ -149,8 +151,9 @@ int main(int argc, char** argv) {
                 entry.size(), loaded.gameCount(), items.size());
     std::printf("load            %8.2f ms   (plain inflate %8.2f ms)   goal: load <= 20 ms\n", load,
                 inflate);
-    std::printf("save            %8.2f ms   (plain deflate %8.2f ms)   ratio %.2fx, goal <= 1.20x\n",
-                save, deflate, save / deflate);
+    std::printf(
+        "save            %8.2f ms   (plain deflate %8.2f ms)   ratio %.2fx, goal <= 1.20x\n", save,
+        deflate, save / deflate);
     std::printf("game list build %8.2f ms   (sorted, %zu items, core only)\n", list, items.size());
 #ifdef QVR_BENCH_UI
     SettingsFileContents config;

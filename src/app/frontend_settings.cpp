@@ -13,9 +13,8 @@ namespace {
 
 // The eight texts in file order.
 std::string* textFields(FrontendSettings& s, size_t i) {
-    std::string* fields[] = {&s.romPath,        &s.extraSwitches,  &s.snapshotPath,
-                             &s.emulatorExe,    &s.saveDirectory,  &s.skinsDirectory,
-                             &s.skinFile,       &s.skinName};
+    std::string* fields[] = {&s.romPath,       &s.extraSwitches,  &s.snapshotPath, &s.emulatorExe,
+                             &s.saveDirectory, &s.skinsDirectory, &s.skinFile,     &s.skinName};
     return fields[i];
 }
 constexpr size_t kTextCount = 8;

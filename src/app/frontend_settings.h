@@ -15,15 +15,15 @@ class MessageSink;
 enum class SnapImageType : uint8_t { bmp = 0, png = 1, pcx = 2, jpg = 3 };
 enum class NameDisplay : uint8_t { zipName = 0, internalName = 1 };
 
-inline constexpr size_t kMaxPathLength = 260;      // characters of a path text
-inline constexpr size_t kMaxSkinNameLength = 50;   // characters of skinName
+inline constexpr size_t kMaxPathLength = 260;     // characters of a path text
+inline constexpr size_t kMaxSkinNameLength = 50;  // characters of skinName
 
 struct FrontendSettings {
     int32_t selectedIndex = 0;
     SnapImageType snapImageType = SnapImageType::bmp;
-    uint8_t flipState = 0;          // 1 normal, 2 flipped
+    uint8_t flipState = 0;  // 1 normal, 2 flipped
     uint8_t controlPanelShown = 0;
-    uint8_t slideshowDelay = 0;     // seconds, 1..30
+    uint8_t slideshowDelay = 0;  // seconds, 1..30
     NameDisplay nameDisplay = NameDisplay::zipName;
     uint8_t scanAppendPrompt = 0;
     uint8_t showJapanese = 0;

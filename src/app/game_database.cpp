@@ -17,8 +17,7 @@ constexpr uint64_t kMaxEntrySize = uint64_t(512) << 20;
 
 std::vector<SideListNode>* sideLists(GameLibrary& library, size_t i) {
     std::vector<SideListNode>* lists[] = {&library.zipsWithErrors, &library.duplicates,
-                                          &library.zipsWithoutRoms,
-                                          &library.zipsWithMultipleRoms};
+                                          &library.zipsWithoutRoms, &library.zipsWithMultipleRoms};
     return lists[i];
 }
 constexpr size_t kSideListCount = 4;

@@ -33,10 +33,9 @@ std::string displayName(const RomInfo& game, const FrontendSettings& settings) {
 }
 
 bool listTextLess(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return foldCase(static_cast<unsigned char>(x)) < foldCase(static_cast<unsigned char>(y));
-        });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return foldCase(static_cast<unsigned char>(x)) < foldCase(static_cast<unsigned char>(y));
+    });
 }
 
 std::vector<GameListItem> buildGameList(const GameLibrary& library,

@@ -109,8 +109,7 @@ bool writeAll(int fd, const uint8_t* p, size_t size) {
 
 // Renames, failing when the target exists.
 bool renameNoReplace(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
     // A file system without RENAME_NOREPLACE: link() refuses an existing target as well.
     if (link(from.c_str(), to.c_str()) != 0) return false;
@@ -155,8 +154,8 @@ public:
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0) return false;
-        committed_ = replace ? rename(path_.c_str(), target_.c_str()) == 0
-                             : renameNoReplace(path_, target_);
+        committed_ =
+            replace ? rename(path_.c_str(), target_.c_str()) == 0 : renameNoReplace(path_, target_);
         return committed_;
     }
 

@@ -12,9 +12,9 @@
 namespace qvr::platform {
 
 struct DirEntry {
-    std::string name;        // name as stored on disk
+    std::string name;  // name as stored on disk
     bool isFolder = false;
-    uint64_t size = 0;       // bytes, for files
+    uint64_t size = 0;  // bytes, for files
     std::time_t modified = 0;
 };
 

@@ -19,7 +19,7 @@ struct RomInfo {
     uint32_t imageSize = 0;           // bytes including any copier header
     uint32_t storedSize = 0;          // compressed bytes on disk; 0 for raw images
     uint16_t computedChecksum = 0;
-    uint32_t imageCrc = 0;            // CRC-32 without the copier header
+    uint32_t imageCrc = 0;  // CRC-32 without the copier header
     uint8_t hasCopierHeader = 0;
     uint8_t isCompressed = 0;
     uint8_t sizeMegabits = 0;

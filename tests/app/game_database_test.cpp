@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
+#include "app/game_database.h"
 
+#include <gtest/gtest.h>
 #include <minizip/unzip.h>
 
 #include <filesystem>
 
-#include "app/game_database.h"
 #include "archive/zip_archive.h"
 #include "platform/byte_io.h"
 #include "support/test_folder.h"
@@ -44,7 +44,8 @@ GameLibrary sampleLibrary() {
     lib.uniqueJapCount = 1;
     lib.uniqueNonJapCount = 1;
     lib.zipsWithErrors = {{"/roms/bad.zip", -105, 0}, {"/roms/worse.zip", 200, 0}};
-    lib.duplicates = {{"/roms/a.smc", 0x33333333, 1}, {"/roms/b.smc", 0x33333333, 1},
+    lib.duplicates = {{"/roms/a.smc", 0x33333333, 1},
+                      {"/roms/b.smc", 0x33333333, 1},
                       {"/roms/c.smc", int32_t(0x80000001u), 0}};
     lib.zipsWithoutRoms = {{"/roms/readme.zip", 0, 0}};
     lib.zipsWithMultipleRoms = {{"/roms/pack.zip", 3, 1}};

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "library/game_list.h"
+
+#include <gtest/gtest.h>
 
 namespace qvr {
 namespace {
@@ -85,9 +85,9 @@ TEST(GameList, SumsStayInSinglePrecision) {
 TEST(GameList, InitialSelection) {
     EXPECT_EQ(initialSelection(0, 0, false), -1);
     EXPECT_EQ(initialSelection(5, 3, false), 3);
-    EXPECT_EQ(initialSelection(5, 5, false), 0);   // beyond the list
+    EXPECT_EQ(initialSelection(5, 5, false), 0);  // beyond the list
     EXPECT_EQ(initialSelection(5, -2, false), 0);
-    EXPECT_EQ(initialSelection(5, 3, true), 0);    // a reload starts at the top
+    EXPECT_EQ(initialSelection(5, 3, true), 0);  // a reload starts at the top
 }
 
 }  // namespace

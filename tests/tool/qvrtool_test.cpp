@@ -66,7 +66,8 @@ TEST(QvrtoolInfo, ReportsUnreadableFilesAndGoesOn) {
     TestFolder folder;
     const auto bytes = RomImageBuilder().build();
     const std::string good = folder.write("good.smc", bytes);
-    const ToolProcess run = runTool(folder, {"info", folder.file("missing.smc"), folder.path(), good});
+    const ToolProcess run =
+        runTool(folder, {"info", folder.file("missing.smc"), folder.path(), good});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, expectedBlock(bytes, "good.smc"));
     EXPECT_EQ(run.err, "qvrtool info: \"" + folder.file("missing.smc") +
