@@ -5,12 +5,11 @@
 #include "library/scan_file.h"
 #include "library/scan_names.h"
 #include "platform/file_system.h"
+#include "rom/rom_analysis.h"
 
 namespace qvr {
 
 namespace {
-
-constexpr uint64_t kCopierHeaderSize = 512;
 
 std::optional<ScanFile> openPart(const std::string& folder, const std::string& name,
                                  std::string& path) {
@@ -35,13 +34,13 @@ JoinedImage joinSplitImage(const std::string& folder, const std::string& partNam
             break;
         }
         if (n == 1) joined.firstPartSize = part->size();
-        const uint64_t header = n == 1 ? 0 : std::min(part->size(), kCopierHeaderSize);
+        const uint64_t header = n == 1 ? 0 : std::min<uint64_t>(part->size(), kCopierHeaderBytes);
         const uint64_t length = part->size() - header;
         if (length > kMaxImageSize - end) {
             joined.status = JoinStatus::tooLarge;
             break;
         }
-        uint8_t copierHeader[kCopierHeaderSize];
+        uint8_t copierHeader[kCopierHeaderBytes];
         auto read = part->read(copierHeader, size_t(header));
         uint8_t* dest = buffer.beginWrite(end + size_t(length)) + end;
         if (read && *read == header) read = part->read(dest, size_t(length));

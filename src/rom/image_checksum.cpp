@@ -13,8 +13,6 @@
 namespace qvr {
 namespace {
 
-constexpr size_t kMegabitBytes = 131072;
-constexpr size_t kCopierHeaderBytes = 512;
 // A Satellaview image's header area, left out of its checksum.
 constexpr size_t kSatellaviewAreaBegin = 0x7FB0;
 constexpr size_t kSatellaviewAreaEnd = 0x7FE0;

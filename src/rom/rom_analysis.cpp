@@ -13,9 +13,7 @@
 namespace qvr {
 namespace {
 
-constexpr uint32_t kCopierHeaderBytes = 512;
 constexpr uint32_t kCopierHeaderGranule = 8192;
-constexpr uint64_t kMegabitBytes = 131072;
 constexpr size_t kHalfBankBytes = 0x8000;
 // The furthest image byte the analysis reads (the deep HiROM header's end).
 constexpr size_t kFurthestImageRead = 0x40FFE0;

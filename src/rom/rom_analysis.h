@@ -10,6 +10,10 @@
 
 namespace qvr {
 
+// A copier's header in front of an image, and the unit of image sizes.
+inline constexpr uint32_t kCopierHeaderBytes = 512;
+inline constexpr uint32_t kMegabitBytes = 131072;
+
 // The working buffer must hold at least this many bytes, zero-filled beyond the image.
 inline constexpr size_t kRomBufferSize = 7340032;
 

@@ -36,7 +36,7 @@ enum class Kind {
     progressBar,
 };
 
-struct ControlSpec {
+struct ControlLayout {
     int id;
     Kind kind;
     QString text;
@@ -47,7 +47,7 @@ struct ControlSpec {
 QString legendText() { return QString::fromLocal8Bit(panelLegendText()).replace("\r\n", "\n"); }
 
 // Dialog 102 in its template order.
-std::vector<ControlSpec> mainWindowControls() {
+std::vector<ControlLayout> mainWindowControls() {
     return {
         {kBackground, Kind::greyFrame, "", {0, 0, 425, 284}},
         {kLogo, Kind::picture, "", {45, 219, 15, 13}},
@@ -86,10 +86,10 @@ std::vector<ControlSpec> mainWindowControls() {
     };
 }
 
-QWidget* makeControl(QWidget* parent, const ControlSpec& spec) {
-    switch (spec.kind) {
+QWidget* makeControl(QWidget* parent, const ControlLayout& entry) {
+    switch (entry.kind) {
         case Kind::greyFrame: {
-            auto* frame = placeControl<QFrame>(parent, spec.id, spec.units);
+            auto* frame = placeControl<QFrame>(parent, entry.id, entry.units);
             frame->setFrameStyle(QFrame::Box | QFrame::Plain);
             QPalette grey = frame->palette();
             grey.setColor(QPalette::WindowText, Qt::gray);
@@ -98,23 +98,23 @@ QWidget* makeControl(QWidget* parent, const ControlSpec& spec) {
             return frame;
         }
         case Kind::picture: {
-            auto* picture = placeControl<QFrame>(parent, spec.id, spec.units);
+            auto* picture = placeControl<QFrame>(parent, entry.id, entry.units);
             picture->setAttribute(Qt::WA_TransparentForMouseEvents);  // the window paints it
             return picture;
         }
         case Kind::panelButton:
         case Kind::hiddenButton:
-            return placeControl<QPushButton>(parent, spec.id, spec.units, spec.text);
+            return placeControl<QPushButton>(parent, entry.id, entry.units, entry.text);
         case Kind::checkBox:
-            return placeControl<QCheckBox>(parent, spec.id, spec.units);
+            return placeControl<QCheckBox>(parent, entry.id, entry.units);
         case Kind::gameList: {
-            auto* list = placeControl<QListWidget>(parent, spec.id, spec.units);
+            auto* list = placeControl<QListWidget>(parent, entry.id, entry.units);
             list->setSelectionMode(QAbstractItemView::SingleSelection);
             return list;
         }
         case Kind::multiLineEdit: {
             // Thirteen lines of the dialog font just fit, without a frame or scroll bars.
-            auto* edit = placeControl<QPlainTextEdit>(parent, spec.id, spec.units);
+            auto* edit = placeControl<QPlainTextEdit>(parent, entry.id, entry.units);
             edit->setReadOnly(true);
             edit->setFrameShape(QFrame::NoFrame);
             edit->document()->setDocumentMargin(1);
@@ -124,20 +124,20 @@ QWidget* makeControl(QWidget* parent, const ControlSpec& spec) {
         }
         case Kind::rightStatic:
         case Kind::centredStatic: {
-            auto* label = placeControl<QLabel>(parent, spec.id, spec.units, spec.text);
+            auto* label = placeControl<QLabel>(parent, entry.id, entry.units, entry.text);
             const Qt::Alignment across =
-                spec.kind == Kind::rightStatic ? Qt::AlignRight : Qt::AlignHCenter;
+                entry.kind == Kind::rightStatic ? Qt::AlignRight : Qt::AlignHCenter;
             label->setAlignment(across | Qt::AlignTop);
             return label;
         }
         case Kind::centredEdit: {
-            auto* edit = placeControl<QLineEdit>(parent, spec.id, spec.units);
+            auto* edit = placeControl<QLineEdit>(parent, entry.id, entry.units);
             edit->setReadOnly(true);
             edit->setAlignment(Qt::AlignCenter);
             return edit;
         }
         case Kind::progressBar: {
-            auto* bar = placeControl<QProgressBar>(parent, spec.id, spec.units);
+            auto* bar = placeControl<QProgressBar>(parent, entry.id, entry.units);
             bar->setTextVisible(false);
             return bar;
         }
@@ -187,9 +187,9 @@ QColor toColor(Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
 }  // namespace
 
 void CMainDlg::buildControls() {
-    for (const ControlSpec& spec : mainWindowControls()) {
-        QWidget* widget = makeControl(this, spec);
-        if (spec.hidden) widget->hide();
+    for (const ControlLayout& entry : mainWindowControls()) {
+        QWidget* widget = makeControl(this, entry);
+        if (entry.hidden) widget->hide();
     }
     gameList_ = findControl<QListWidget>(this, kGameList);
     // Every line has the same height: the list need not measure thousands of items.

@@ -123,20 +123,20 @@ TEST(TitleCleanUp, ReplacesUnprintableBytesAndKeepsTheLastByte) {
 
 // Builds an image whose two candidates are given: a plausible header with `faults`
 // unprintable title bytes and `penalty` implausible fields, and a valid or invalid pair.
-struct CandidateSpec {
+struct CandidateShape {
     bool validPair;
     int faults;
     int penalty;
 };
 
-CartridgeHeader candidate(const CandidateSpec& spec, const char* title) {
+CartridgeHeader candidate(const CandidateShape& shape, const char* title) {
     CartridgeHeader h = RomImageBuilder().title(title).cartridgeHeader();
-    for (int i = 0; i < spec.faults; ++i) h.title[19 - i] = 0x01;
-    if (spec.penalty >= 1) h.country = 0x20;
-    if (spec.penalty >= 2) h.sramSizeCode = 0;
-    if (spec.penalty >= 3) h.romType = 0x55;
-    h.checksum = spec.validPair ? 0x1234 : 0x0000;
-    h.checksumComplement = spec.validPair ? 0xEDCB : 0x0000;
+    for (int i = 0; i < shape.faults; ++i) h.title[19 - i] = 0x01;
+    if (shape.penalty >= 1) h.country = 0x20;
+    if (shape.penalty >= 2) h.sramSizeCode = 0;
+    if (shape.penalty >= 3) h.romType = 0x55;
+    h.checksum = shape.validPair ? 0x1234 : 0x0000;
+    h.checksumComplement = shape.validPair ? 0xEDCB : 0x0000;
     return h;
 }
 
@@ -151,7 +151,7 @@ bool choseHiRom(const RomInfo& info) { return titleOf(info.header).substr(0, 2) 
 
 TEST(MemoryMap, FollowsTheChoiceTableWithTiesKeepingTheDefault) {
     struct Case {
-        CandidateSpec lo, hi;
+        CandidateShape lo, hi;
         bool hiRom;
     };
     const Case cases[] = {
