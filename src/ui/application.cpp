@@ -22,14 +22,18 @@ void scheduleScreenshot(CMainDlg& window) {
 
 }  // namespace
 
+bool isOnlyInstance(bool lockAcquired, MessageSink& messages) {
+    if (lockAcquired) return true;
+    messages.showMessage("Surely one instance of QVR is enough for you!!",
+                         "QVR is already running!");
+    return false;
+}
+
 int runApplication(int argc, char** argv) {
     QApplication application(argc, argv);
     platform::SingleInstanceLock instance(kMainWindowCaption);
-    if (!instance.acquired()) {
-        MessageBoxSink().showMessage("Surely one instance of QVR is enough for you!!",
-                                     "QVR is already running!");
-        return 0;
-    }
+    MessageBoxSink ownerless;
+    if (!isOnlyInstance(instance.acquired(), ownerless)) return 0;
     MessageBoxSink messages;
     PathPicker pickers;
     CMainDlg window(std::make_unique<SharedSignals>(), messages, pickers);
