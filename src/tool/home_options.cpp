@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/frontend_settings.h"
+#include "app/settings_file.h"
 
 namespace qvr::tool {
 

@@ -3,9 +3,9 @@
 #include <ostream>
 
 #include "app/game_database.h"
-#include "app/user_interaction.h"
 #include "library/game_list.h"
-#include "rom/rom_report.h"
+#include "model/user_interaction.h"
+#include "report/rom_report.h"
 #include "tool/commands.h"
 #include "tool/home_options.h"
 
