@@ -55,7 +55,7 @@ public:
     std::optional<SaveWatchResult> wait();
 
 private:
-    void watch(std::stop_token stop, SaveWatchInputs inputs);
+    void watch(std::stop_token stop, const SaveWatchInputs& inputs);
 
     SharedSignals& signals_;
     std::mutex resultLock_;
