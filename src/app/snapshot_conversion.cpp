@@ -49,7 +49,6 @@ ScreenshotConversion convertNewScreenshots(const std::string& saveFolder,
         } else {
             ++result.notConverted;
         }
-        ++n;
     }
     return result;
 }
