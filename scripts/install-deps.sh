@@ -8,6 +8,7 @@ packages=(
   zlib1g-dev libminizip-dev libpng-dev libjpeg-dev
   googletest libgtest-dev
   xvfb xauth fonts-dejavu-core
+  gcc-mingw-w64-x86-64 nasm wine wine64 dosbox
 )
 
 missing=()
