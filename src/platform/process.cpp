@@ -3,8 +3,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/pidfd.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,7 +76,8 @@ int waitForExit(pid_t pid) {
 void waitWhileCalling(pid_t pid, const std::function<void()>& whileWaiting,
                       std::chrono::milliseconds interval) {
     const int timeout = int(interval.count());
-    const int child = pidfd_open(pid, 0);
+    // Called directly: the C library of Debian 12 declares its wrapper without C linkage.
+    const int child = int(syscall(SYS_pidfd_open, pid, 0));
     for (;;) {
         if (child >= 0) {
             pollfd ended{child, POLLIN, 0};
