@@ -4,7 +4,9 @@
 #   win/ZSNESW.EXE       a script that runs it as the Windows build (the stub text at byte 78)
 #   wine/ZSNESW.EXE      a real Windows program, when the MinGW-w64 compiler is installed
 #   dosbox/ZSNES.EXE     a real DOS program, when nasm is installed
-# Test programs find the folder through the compile definition QVR_STANDIN_DIR.
+# Test programs find the folder through the compile definition QVR_STANDIN_DIR. The native
+# stand-in's actions live in the library qvr_standin (tools/standin/), which another front, an
+# interactive window for example, can link and drive.
 set(QVR_STANDIN_DIR ${CMAKE_BINARY_DIR}/standin)
 
 file(GLOB QVR_STANDIN_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/standin/*.cpp)

@@ -19,8 +19,7 @@ namespace qvr::test {
 
 namespace {
 
-std::vector<std::string> childEnvironment(
-    const std::map<std::string, std::optional<std::string>>& changes) {
+std::vector<std::string> childEnvironment(const ChildEnvironment& changes) {
     std::vector<std::string> result;
     for (char** entry = environ; *entry; ++entry) {
         std::string text = *entry;

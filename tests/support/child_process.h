@@ -9,11 +9,13 @@
 
 namespace qvr::test {
 
+// Variables set for a child; an empty optional removes the variable.
+using ChildEnvironment = std::map<std::string, std::optional<std::string>>;
+
 struct ChildCommand {
     std::vector<std::string> argv;  // argv[0] is looked up in PATH when it has no slash
     std::string workingFolder;      // empty: the test's own
-    // Variables set for the child; an empty optional removes the variable.
-    std::map<std::string, std::optional<std::string>> environment;
+    ChildEnvironment environment;
     std::string outputFile;  // stdout and stderr; empty: /dev/null
     std::chrono::seconds timeout{120};
 };

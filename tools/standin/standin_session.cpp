@@ -61,10 +61,8 @@ StandinSession::StandinSession(std::string workingFolder, EmulatorBuild build,
     : workingFolder_(std::move(workingFolder)),
       build_(build),
       romBaseName_(romBaseNameOf(romArgument)) {
-    if (std::optional<std::string> path =
-            findEmulatorFile(workingFolder_, settingsFileName(build_)))
-        if (std::optional<std::vector<uint8_t>> text = platform::readWholeFile(*path))
-            saveDirectory_ = settingValue(asText(*text), "SAVEDIRECTORY");
+    if (std::optional<std::vector<uint8_t>> text = platform::readWholeFile(settingsFilePath()))
+        saveDirectory_ = settingValue(asText(*text), "SAVEDIRECTORY");
     if (!saveDirectory_ || saveDirectory_->empty())
         saveFolder_ = workingFolder_;
     else if ((*saveDirectory_)[0] == '/')

@@ -9,10 +9,12 @@
  * file holds) and the game's state: the ROM's file name without folder and extension, and
  * ".zst". It ends with the code in the environment variable QVR_STANDIN_EXIT (0 when unset),
  * or 125 when a file cannot be written. */
+// clang-format off
+// windows.h first: shellapi.h needs its definitions.
 #include <windows.h>
-
-#include <ctype.h>
 #include <shellapi.h>
+// clang-format on
+#include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -122,8 +124,8 @@ static wchar_t* joined(const wchar_t* folder, const wchar_t* name) {
 }
 
 static int writeFile(const wchar_t* path, const void* bytes, DWORD size) {
-    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              NULL);
+    HANDLE file =
+        CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE) return 0;
     int ok = 1;
     writeBytes(file, bytes, size, &ok);
