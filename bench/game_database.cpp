@@ -13,13 +13,13 @@
 #include <QApplication>
 #include <QListWidget>
 
-#include "app/user_interaction.h"
+#include "model/user_interaction.h"
 #include "ui/main_dlg.h"
 #include "ui/path_picker.h"
 #endif
 
-#include "app/frontend_settings.h"
 #include "app/game_database.h"
+#include "app/settings_file.h"
 #include "library/game_list.h"
 #include "platform/file_system.h"
 #include "support/test_folder.h"

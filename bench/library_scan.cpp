@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "rom/cartridge_header.h"
+#include "model/cartridge_header.h"
 #include "support/test_folder.h"
 
 using namespace qvr;

@@ -5,9 +5,9 @@
 #include <mutex>
 #include <string>
 
-#include "app/frontend_settings.h"
-#include "app/game_library.h"
-#include "emulator/emulator_build.h"
+#include "model/emulator_setup.h"
+#include "model/frontend_settings.h"
+#include "model/game_library.h"
 #include "platform/sync.h"
 
 namespace qvr {
@@ -26,9 +26,8 @@ struct SharedSignals {
 };
 
 struct AppState {
-    std::string programFolder;   // working folder at start-up: home of qvr.cfg and qvr.dat
-    std::string emulatorFolder;  // folder of the emulator executable
-    EmulatorBuild emulatorBuild = EmulatorBuild::dos;
+    std::string programFolder;    // working folder at start-up: home of qvr.cfg and qvr.dat
+    EmulatorSetup emulator;       // decided from settings().emulatorExe
     SettingsFileContents config;  // settings, colour scheme and defaultOptions (qvr.cfg)
     GameLibrary library;
     bool firstRunMode = false;

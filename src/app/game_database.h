@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_library.h"
-#include "emulator/game_options.h"
+#include "model/game_library.h"
+#include "model/game_options.h"
 
 namespace qvr {
 

@@ -2,13 +2,12 @@
 
 #include <vector>
 
-#include "app/app_state.h"
-#include "emulator/default_options.h"
 #include "emulator/emulator_file_lookup.h"
 #include "emulator/emulator_files.h"
 #include "emulator/option_lists.h"
+#include "model/frontend_settings.h"
+#include "model/rom_info.h"
 #include "platform/file_system.h"
-#include "rom/rom_info.h"
 
 namespace qvr {
 
@@ -87,16 +86,16 @@ EmulatorCommandLine composeCommandLine(const RomInfo& game, const GameOptions& o
     return line;
 }
 
-EmulatorCommandLine buildCommandLine(const RomInfo& game, const AppState& state,
-                                     MessageSink& messages) {
+EmulatorCommandLine buildCommandLine(const RomInfo& game, const EmulatorSetup& emulator,
+                                     const GameOptions& defaultOptions,
+                                     const FrontendSettings& settings, MessageSink& messages) {
     if (game.options)
-        writeEmulatorFiles(state.emulatorFolder, state.emulatorBuild, *game.options,
-                           state.settings().saveDirectory, messages);
+        writeEmulatorFiles(emulator.folder, emulator.build, *game.options, settings.saveDirectory,
+                           messages);
     EmulatorCommandLine line =
-        composeCommandLine(game, effectiveOptions(game, state.config.defaultOptions),
-                           state.emulatorBuild, state.settings());
-    line.process.executable = executableIn(state.emulatorFolder, state.settings().emulatorExe);
-    line.process.workingFolder = state.emulatorFolder;
+        composeCommandLine(game, effectiveOptions(game, defaultOptions), emulator.build, settings);
+    line.process.executable = executableIn(emulator.folder, emulator.executable);
+    line.process.workingFolder = emulator.folder;
     return line;
 }
 

@@ -2,14 +2,13 @@
 // The command that starts the emulator on one game.
 #include <string>
 
-#include "emulator/emulator_build.h"
-#include "emulator/game_options.h"
+#include "model/emulator_setup.h"
+#include "model/game_options.h"
 #include "platform/process.h"
 
 namespace qvr {
 
 class MessageSink;
-struct AppState;
 struct FrontendSettings;
 struct RomInfo;
 
@@ -36,7 +35,8 @@ EmulatorCommandLine composeCommandLine(const RomInfo& game, const GameOptions& o
 // both emulator files (text settings file first) and used; otherwise defaultOptions are used
 // and no file is touched. The process runs the executable found (without regard to case) in
 // the emulator's folder, with that folder as its working folder.
-EmulatorCommandLine buildCommandLine(const RomInfo& game, const AppState& state,
-                                     MessageSink& messages);
+EmulatorCommandLine buildCommandLine(const RomInfo& game, const EmulatorSetup& emulator,
+                                     const GameOptions& defaultOptions,
+                                     const FrontendSettings& settings, MessageSink& messages);
 
 }  // namespace qvr

@@ -42,4 +42,11 @@ EmulatorBuild detectEmulatorBuild(const std::string& executablePath, std::string
                                                               : EmulatorBuild::dos;
 }
 
+EmulatorSetup detectEmulator(const std::string& executablePath) {
+    EmulatorSetup setup;
+    setup.executable = executablePath;
+    if (!executablePath.empty()) setup.build = detectEmulatorBuild(executablePath, setup.folder);
+    return setup;
+}
+
 }  // namespace qvr

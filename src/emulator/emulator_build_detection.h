@@ -2,7 +2,7 @@
 // Which build of the emulator an executable is, and where its settings files live.
 #include <string>
 
-#include "emulator/emulator_build.h"
+#include "model/emulator_setup.h"
 
 namespace qvr {
 
@@ -12,5 +12,9 @@ namespace qvr {
 // The folder is made absolute against the current folder, so later changes of the current
 // folder do not move it; a path without a folder part gives the current folder itself.
 EmulatorBuild detectEmulatorBuild(const std::string& executablePath, std::string& emulatorFolder);
+
+// The setup of the configured executable. With no executable configured the folder stays empty,
+// so that nothing ever takes the current folder for the emulator's.
+EmulatorSetup detectEmulator(const std::string& executablePath);
 
 }  // namespace qvr

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "emulator/emulator_build.h"
+#include "model/emulator_build.h"
 
 namespace qvr {
 

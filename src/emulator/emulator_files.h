@@ -3,8 +3,8 @@
 // the text settings file first, then the GUI settings file.
 #include <string>
 
-#include "emulator/emulator_build.h"
-#include "emulator/game_options.h"
+#include "model/emulator_build.h"
+#include "model/game_options.h"
 
 namespace qvr {
 

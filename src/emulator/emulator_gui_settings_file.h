@@ -5,8 +5,8 @@
 // clear a read-only attribute first. A missing or unreadable file is left alone silently.
 #include <string>
 
-#include "emulator/emulator_build.h"
-#include "emulator/game_options.h"
+#include "model/emulator_build.h"
+#include "model/game_options.h"
 
 namespace qvr {
 

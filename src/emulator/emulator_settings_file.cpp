@@ -3,9 +3,9 @@
 #include <new>
 #include <optional>
 
-#include "app/user_interaction.h"
 #include "emulator/emulator_file_lookup.h"
 #include "emulator/emulator_settings_text.h"
+#include "model/user_interaction.h"
 #include "platform/file_system.h"
 
 namespace qvr {

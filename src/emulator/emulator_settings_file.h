@@ -3,8 +3,8 @@
 // the emulator's folder. A missing or unreadable file is left alone without a message.
 #include <string>
 
-#include "emulator/emulator_build.h"
-#include "emulator/game_options.h"
+#include "model/emulator_build.h"
+#include "model/game_options.h"
 
 namespace qvr {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "emulator/game_options.h"
+#include "model/game_options.h"
 
 namespace qvr {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "emulator/emulator_build.h"
+#include "model/emulator_build.h"
 
 namespace qvr {
 

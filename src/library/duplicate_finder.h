@@ -1,7 +1,7 @@
 #pragma once
 // Duplicate images after a scan: the duplicates side list holds one node per record; it is
 // grouped by CRC-32, each group counts as one unique ROM, and only groups of two or more stay.
-#include "app/game_library.h"
+#include "model/game_library.h"
 
 namespace qvr {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/frontend_settings.h"
-#include "app/game_library.h"
+#include "model/frontend_settings.h"
+#include "model/game_library.h"
 
 namespace qvr {
 

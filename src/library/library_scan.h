@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "app/user_interaction.h"
+#include "model/user_interaction.h"
 
 namespace qvr {
 

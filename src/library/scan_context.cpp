@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/user_interaction.h"
+#include "model/user_interaction.h"
 #include "platform/file_system.h"
 #include "rom/rom_analysis.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/game_library.h"
 #include "library/folder_list.h"
 #include "library/rom_buffer.h"
 #include "library/work_folder.h"
+#include "model/game_library.h"
 
 namespace qvr {
 

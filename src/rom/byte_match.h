@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "rom/cartridge_header.h"
+#include "model/cartridge_header.h"
 
 namespace qvr {
 

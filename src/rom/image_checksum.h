@@ -3,7 +3,7 @@
 // the bytes are read from memory once.
 #include <cstdint>
 
-#include "rom/rom_info.h"
+#include "model/rom_info.h"
 
 namespace qvr {
 

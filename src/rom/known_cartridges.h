@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "rom/cartridge_header.h"
+#include "model/cartridge_header.h"
 
 namespace qvr {
 

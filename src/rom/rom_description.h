@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "rom/rom_info.h"
+#include "model/rom_info.h"
 
 namespace qvr {
 

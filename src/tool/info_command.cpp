@@ -4,10 +4,10 @@
 #include <optional>
 #include <ostream>
 
-#include "app/frontend_settings.h"
+#include "model/frontend_settings.h"
 #include "platform/file_system.h"
+#include "report/rom_report.h"
 #include "rom/rom_analysis.h"
-#include "rom/rom_report.h"
 #include "tool/commands.h"
 
 namespace qvr::tool {

@@ -3,9 +3,9 @@
 #include <ostream>
 
 #include "app/game_database.h"
-#include "app/user_interaction.h"
 #include "library/game_list.h"
-#include "rom/rom_report.h"
+#include "model/user_interaction.h"
+#include "report/rom_report.h"
 #include "tool/commands.h"
 #include "tool/home_options.h"
 
@@ -87,7 +87,10 @@ int reportCommand(const Arguments& arguments, std::ostream& out, std::ostream& e
     }
 
     AppState app;
-    loadProgramState(options->home, app);
+    if (!loadProgramState(options->home, app)) {
+        err << "qvrtool report: QVR's home folder cannot be created\n";
+        return kExitFailure;
+    }
     FrontendSettings& settings = app.settings();
     if (options->countries != Countries::asConfigured) {
         settings.showJapanese = options->countries == Countries::japaneseOnly;

@@ -4,11 +4,11 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
-#include "app/user_interaction.h"
+#include "archive/folder_path.h"
+#include "model/user_interaction.h"
 #include "platform/file_system.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_layout.h"
-#include "ui/folder_path.h"
 #include "ui/path_picker.h"
 #include "ui/program_art.h"
 

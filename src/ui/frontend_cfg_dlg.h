@@ -10,7 +10,7 @@
 #include <QSlider>
 #include <string>
 
-#include "app/frontend_settings.h"
+#include "model/frontend_settings.h"
 
 namespace qvr {
 

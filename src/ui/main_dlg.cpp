@@ -6,15 +6,16 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "app/default_options.h"
 #include "app/game_database.h"
-#include "app/user_interaction.h"
+#include "app/settings_file.h"
 #include "archive/folder_helpers.h"
-#include "emulator/default_options.h"
+#include "model/user_interaction.h"
 #include "platform/file_system.h"
+#include "skin/skin_work_folder.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_layout.h"
 #include "ui/program_art.h"
-#include "ui/skin_work_folder.h"
 
 namespace qvr {
 

@@ -1,8 +1,9 @@
 // The front-end configuration as the main window runs it: dialog 129, then its changes.
 #include <mutex>
 
+#include "app/default_options.h"
 #include "app/game_database.h"
-#include "emulator/default_options.h"
+#include "app/settings_file.h"
 #include "ui/control_ids.h"
 #include "ui/frontend_cfg_dlg.h"
 #include "ui/main_dlg.h"

@@ -12,7 +12,7 @@
 #include <QToolTip>
 #include <functional>
 
-#include "rom/rom_report.h"
+#include "report/rom_report.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_layout.h"
 #include "ui/main_dlg.h"

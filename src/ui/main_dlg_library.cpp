@@ -5,9 +5,9 @@
 #include <QSignalBlocker>
 
 #include "app/game_database.h"
-#include "app/user_interaction.h"
 #include "library/random_pick.h"
-#include "rom/rom_report.h"
+#include "model/user_interaction.h"
+#include "report/rom_report.h"
 #include "ui/control_ids.h"
 #include "ui/main_dlg.h"
 

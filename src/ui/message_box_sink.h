@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/user_interaction.h"
+#include "model/user_interaction.h"
 
 namespace qvr {
 

@@ -1,7 +1,8 @@
+#include "app/settings_file.h"
+
 #include <gtest/gtest.h>
 
-#include "app/frontend_settings.h"
-#include "app/user_interaction.h"
+#include "model/user_interaction.h"
 #include "platform/byte_io.h"
 #include "platform/file_system.h"
 #include "support/test_folder.h"

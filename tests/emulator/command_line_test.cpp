@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "app/app_state.h"
 #include "emulator/emulator_fixtures.h"
+#include "model/frontend_settings.h"
+#include "model/rom_info.h"
 #include "platform/file_system.h"
-#include "rom/rom_info.h"
 #include "support/test_folder.h"
 
 namespace qvr {
@@ -149,31 +149,43 @@ TEST(ComposeCommandLine, PathsWithBlanksAndQuotesStayWhole) {
               std::vector<std::string>{"/my roms/Best of/Say \"Hi\" (U).smc"});
 }
 
+TEST(EffectiveOptions, OwnRecordWhenPresentElseTheDefaults) {
+    GameOptions defaults;
+    defaults.volume = 1;
+    RomInfo game;
+    EXPECT_EQ(&effectiveOptions(game, defaults), &defaults);
+    game.options = std::make_unique<GameOptions>(defaults);
+    game.options->saveSlots = 3;
+    EXPECT_EQ(&effectiveOptions(game, defaults), game.options.get());
+}
+
 class BuildCommandLine : public ::testing::Test {
 protected:
     void SetUp() override {
         dir.write("emu/zsnes.exe", test::executableImage(""));
         dir.write("emu/zsnes.cfg", "; c\r\nvolume=10\r\nsavedirectory=old\r\n");
         dir.write("emu/zguicfg.dat", std::vector<uint8_t>(13200, 0));
-        state.emulatorFolder = dir.file("emu");
-        state.emulatorBuild = EmulatorBuild::dos;
-        state.settings().emulatorExe = dir.file("emu/ZSNES.EXE");
-        state.settings().romPath = "/roms";
-        state.settings().saveDirectory = "/Saves";
-        state.defaultOptions() = quietOptions();
+        emulator.folder = dir.file("emu");
+        emulator.build = EmulatorBuild::dos;
+        emulator.executable = settings.emulatorExe = dir.file("emu/ZSNES.EXE");
+        settings.romPath = "/roms";
+        settings.saveDirectory = "/Saves";
+        defaults = quietOptions();
         game.fileName = "Game.smc";
     }
 
     TestFolder dir;
-    AppState state;
+    EmulatorSetup emulator;
+    FrontendSettings settings;
+    GameOptions defaults;
     RomInfo game;
     RecordingMessages messages;
 };
 
 TEST_F(BuildCommandLine, WithoutOwnRecordUsesTheDefaultsAndWritesNothing) {
-    state.defaultOptions().forceLoRom = 1;
-    state.defaultOptions().volume = 77;
-    EmulatorCommandLine line = buildCommandLine(game, state, messages);
+    defaults.forceLoRom = 1;
+    defaults.volume = 77;
+    EmulatorCommandLine line = buildCommandLine(game, emulator, defaults, settings, messages);
     EXPECT_EQ(line.text, dir.file("emu/ZSNES.EXE") + "  -l \"/roms/Game.smc\"");
     EXPECT_EQ(asText(dir.read("emu/zsnes.cfg")), "; c\r\nvolume=10\r\nsavedirectory=old\r\n");
     EXPECT_EQ(dir.read("emu/zguicfg.dat"), std::vector<uint8_t>(13200, 0));
@@ -184,7 +196,7 @@ TEST_F(BuildCommandLine, OwnRecordIsWrittenIntoBothFilesAndUsed) {
     game.options->forceHiRom = 1;
     game.options->volume = 55;
     game.options->mouseWrap = 1;
-    EmulatorCommandLine line = buildCommandLine(game, state, messages);
+    EmulatorCommandLine line = buildCommandLine(game, emulator, defaults, settings, messages);
     EXPECT_EQ(line.text, dir.file("emu/ZSNES.EXE") + "  -h \"/roms/Game.smc\"");
     EXPECT_EQ(asText(dir.read("emu/zsnes.cfg")), "; C\r\nVOLUME= 55\r\nSAVEDIRECTORY= /Saves\r\n");
     EXPECT_EQ(dir.read("emu/zguicfg.dat")[3], 1);
@@ -193,14 +205,14 @@ TEST_F(BuildCommandLine, OwnRecordIsWrittenIntoBothFilesAndUsed) {
 
 // An own record equal to the defaults still counts until the database drops it.
 TEST_F(BuildCommandLine, OwnRecordEqualToTheDefaultsIsStillWritten) {
-    state.defaultOptions().volume = 10;
-    game.options = std::make_unique<GameOptions>(state.defaultOptions());
-    buildCommandLine(game, state, messages);
+    defaults.volume = 10;
+    game.options = std::make_unique<GameOptions>(defaults);
+    buildCommandLine(game, emulator, defaults, settings, messages);
     EXPECT_EQ(asText(dir.read("emu/zsnes.cfg")), "; C\r\nVOLUME= 10\r\nSAVEDIRECTORY= /Saves\r\n");
 }
 
 TEST_F(BuildCommandLine, StartsTheExecutableFoundInTheEmulatorFolder) {
-    EmulatorCommandLine line = buildCommandLine(game, state, messages);
+    EmulatorCommandLine line = buildCommandLine(game, emulator, defaults, settings, messages);
     EXPECT_EQ(line.process.executable, dir.file("emu/zsnes.exe"));
     EXPECT_EQ(line.process.workingFolder, dir.file("emu"));
     EXPECT_EQ(line.process.arguments, std::vector<std::string>{"/roms/Game.smc"});

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/user_interaction.h"
+#include "model/user_interaction.h"
 
 namespace qvr::test {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "rom/cartridge_header.h"
+#include "model/cartridge_header.h"
 #include "rom/rom_analysis.h"
 #include "support/rom_image_builder.h"
 

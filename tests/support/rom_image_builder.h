@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "rom/cartridge_header.h"
-#include "rom/rom_info.h"
+#include "model/cartridge_header.h"
+#include "model/rom_info.h"
 
 namespace qvr::test {
 

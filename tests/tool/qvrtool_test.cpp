@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/frontend_settings.h"
+#include "model/frontend_settings.h"
+#include "report/rom_report.h"
 #include "rom/rom_analysis.h"
-#include "rom/rom_report.h"
 #include "support/rom_image_builder.h"
 #include "support/test_folder.h"
 #include "tool/tool_process.h"

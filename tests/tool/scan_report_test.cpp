@@ -2,8 +2,8 @@
 #include <filesystem>
 #include <regex>
 
-#include "app/frontend_settings.h"
 #include "app/game_database.h"
+#include "app/settings_file.h"
 #include "library/scan_fixtures.h"
 #include "platform/file_system.h"
 #include "tool/tool_process.h"

@@ -6,9 +6,9 @@
 #include <QRadioButton>
 #include <QSlider>
 
+#include "archive/folder_path.h"
 #include "platform/file_system.h"
 #include "ui/control_ids.h"
-#include "ui/folder_path.h"
 #include "ui_test_support.h"
 
 namespace qvr {

@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/frontend_settings.h"
 #include "app/game_database.h"
-#include "app/user_interaction.h"
+#include "app/settings_file.h"
+#include "model/user_interaction.h"
 #include "support/test_folder.h"
 #include "ui/path_picker.h"
 

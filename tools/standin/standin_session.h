@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "emulator/emulator_build.h"
+#include "model/emulator_build.h"
 #include "standin/standin_picture.h"
 
 namespace qvr::standin {

@@ -2,16 +2,10 @@
 // The general options record, defaultOptions, and its life beside the emulator: qvr.cfg holds
 // it between runs, and the emulator's own files refresh it whenever QVR (re)learns which
 // emulator it drives. A game's own record takes its place while the game has one.
-#include "emulator/game_options.h"
-
 namespace qvr {
 
 class MessageSink;
 struct AppState;
-struct RomInfo;
-
-// The game's own record when it has one, else the defaults.
-const GameOptions& effectiveOptions(const RomInfo& game, const GameOptions& defaultOptions);
 
 // Start-up, after qvr.cfg is loaded: decides the build and folder of the configured
 // executable, then reads both emulator files into defaultOptions. Fields the files do not
@@ -23,8 +17,9 @@ void refreshDefaultOptions(AppState& state, MessageSink& messages);
 void resetDefaultOptionsForNewEmulator(AppState& state, MessageSink& messages);
 
 // The save folder has changed (the new path is already stored in the settings): writes it, with
-// defaultOptions, into the text settings file of the emulator configured at this moment. When
-// the executable changes in the same confirmation, call this first.
+// defaultOptions, into the text settings file of the emulator configured at this moment. With
+// no emulator configured yet nothing is written. When the executable changes in the same
+// confirmation, call this first.
 void writeSaveDirectoryToEmulator(const AppState& state, MessageSink& messages);
 
 }  // namespace qvr

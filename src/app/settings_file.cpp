@@ -1,9 +1,9 @@
-#include "app/frontend_settings.h"
+#include "app/settings_file.h"
 
 #include <chrono>
 #include <thread>
 
-#include "app/user_interaction.h"
+#include "model/user_interaction.h"
 #include "platform/byte_io.h"
 #include "platform/file_system.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/frontend_settings.h"
-#include "app/game_library.h"
 #include "library/game_list.h"
+#include "model/frontend_settings.h"
+#include "model/game_library.h"
 
 namespace qvr {
 

@@ -1,10 +1,10 @@
-#include "emulator/default_options.h"
+#include "app/default_options.h"
 
 #include <gtest/gtest.h>
 
 #include "app/app_state.h"
 #include "emulator/emulator_fixtures.h"
-#include "rom/rom_info.h"
+#include "model/rom_info.h"
 #include "support/test_folder.h"
 
 namespace qvr {
@@ -13,16 +13,6 @@ namespace {
 using test::asText;
 using test::RecordingMessages;
 using test::TestFolder;
-
-TEST(EffectiveOptions, OwnRecordWhenPresentElseTheDefaults) {
-    GameOptions defaults;
-    defaults.volume = 1;
-    RomInfo game;
-    EXPECT_EQ(&effectiveOptions(game, defaults), &defaults);
-    game.options = std::make_unique<GameOptions>(defaults);
-    game.options->saveSlots = 3;
-    EXPECT_EQ(&effectiveOptions(game, defaults), game.options.get());
-}
 
 // Two installed emulators: a Windows build in "win" and a DOS build in "dos".
 class DefaultOptionsLifecycle : public ::testing::Test {
@@ -54,8 +44,8 @@ protected:
 
 TEST_F(DefaultOptionsLifecycle, StartUpRefreshesWhatTheEmulatorFilesHold) {
     refreshDefaultOptions(state, messages);
-    EXPECT_EQ(state.emulatorBuild, EmulatorBuild::windows);
-    EXPECT_EQ(state.emulatorFolder, dir.file("win"));
+    EXPECT_EQ(state.emulator.build, EmulatorBuild::windows);
+    EXPECT_EQ(state.emulator.folder, dir.file("win"));
     const GameOptions& d = state.defaultOptions();
     EXPECT_EQ(d.volume, 60);
     EXPECT_EQ(d.mouseWrap, 1);
@@ -71,8 +61,8 @@ TEST_F(DefaultOptionsLifecycle, NewEmulatorStartsFromZero) {
     refreshDefaultOptions(state, messages);
     state.settings().emulatorExe = dir.file("dos/zsnes.exe");
     resetDefaultOptionsForNewEmulator(state, messages);
-    EXPECT_EQ(state.emulatorBuild, EmulatorBuild::dos);
-    EXPECT_EQ(state.emulatorFolder, dir.file("dos"));
+    EXPECT_EQ(state.emulator.build, EmulatorBuild::dos);
+    EXPECT_EQ(state.emulator.folder, dir.file("dos"));
     GameOptions expected;
     expected.videoMode = 4;
     EXPECT_TRUE(sameOptions(state.defaultOptions(), expected));

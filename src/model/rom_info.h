@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "emulator/game_options.h"
-#include "rom/cartridge_header.h"
+#include "model/cartridge_header.h"
+#include "model/game_options.h"
 
 namespace qvr {
 
@@ -71,6 +71,11 @@ inline void RomInfo::fromStoredBytes(const uint8_t* in) {
     isCompressed = in[33];
     sizeMegabits = in[34];
     header = CartridgeHeader::fromBytes(in + 36);
+}
+
+// The options a run of the game uses: its own record when it has one, else the defaults.
+inline const GameOptions& effectiveOptions(const RomInfo& game, const GameOptions& defaultOptions) {
+    return game.options ? *game.options : defaultOptions;
 }
 
 }  // namespace qvr

@@ -1,4 +1,4 @@
-#include "app/game_library.h"
+#include "model/game_library.h"
 
 namespace qvr {
 

@@ -1,4 +1,4 @@
-#include "rom/game_facts.h"
+#include "report/game_facts.h"
 
 #include <algorithm>
 

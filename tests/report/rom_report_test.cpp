@@ -1,12 +1,12 @@
-#include "rom/rom_report.h"
+#include "report/rom_report.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "app/user_interaction.h"
+#include "model/user_interaction.h"
 #include "platform/file_system.h"
-#include "rom_test_support.h"
+#include "rom/rom_test_support.h"
 #include "support/test_folder.h"
 
 namespace qvr::test {

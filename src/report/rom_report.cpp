@@ -1,11 +1,11 @@
-#include "rom/rom_report.h"
+#include "report/rom_report.h"
 
 #include <array>
 
-#include "app/user_interaction.h"
+#include "model/user_interaction.h"
 #include "platform/file_system.h"
+#include "report/game_facts.h"
 #include "rom/format_text.h"
-#include "rom/game_facts.h"
 
 namespace qvr {
 namespace {

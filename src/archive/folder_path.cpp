@@ -1,4 +1,4 @@
-#include "ui/folder_path.h"
+#include "archive/folder_path.h"
 
 #include "platform/file_system.h"
 

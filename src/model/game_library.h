@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "rom/rom_info.h"
+#include "model/rom_info.h"
 
 namespace qvr {
 

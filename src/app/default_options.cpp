@@ -1,0 +1,29 @@
+#include "app/default_options.h"
+
+#include "app/app_state.h"
+#include "emulator/emulator_build_detection.h"
+#include "emulator/emulator_files.h"
+#include "emulator/emulator_settings_file.h"
+
+namespace qvr {
+
+void refreshDefaultOptions(AppState& state, MessageSink& messages) {
+    state.emulator = detectEmulator(state.settings().emulatorExe);
+    readEmulatorFiles(state.emulator.folder, state.emulator.build, state.defaultOptions(),
+                      messages);
+}
+
+void resetDefaultOptionsForNewEmulator(AppState& state, MessageSink& messages) {
+    state.emulator = detectEmulator(state.settings().emulatorExe);
+    state.defaultOptions() = GameOptions{};
+    readEmulatorFiles(state.emulator.folder, state.emulator.build, state.defaultOptions(),
+                      messages);
+}
+
+void writeSaveDirectoryToEmulator(const AppState& state, MessageSink& messages) {
+    if (state.emulator.folder.empty()) return;
+    writeEmulatorSettings(state.emulator.folder, state.emulator.build, state.config.defaultOptions,
+                          state.settings().saveDirectory, messages);
+}
+
+}  // namespace qvr

@@ -1,0 +1,31 @@
+#pragma once
+// qvr.cfg, the file of the front-end settings. It also carries the window colours and the
+// general emulator options, so loading and writing take all three.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/frontend_settings.h"
+
+namespace qvr {
+
+class MessageSink;
+
+// Reads qvr.cfg at `path`. False when it cannot be opened; a file that ends early leaves every
+// later field zero. A stored text longer than its field keeps the field's first characters
+// (260 for paths, 50 for the skin name) and the rest of the file is read in its place.
+bool loadSettings(const std::string& path, SettingsFileContents& out);
+
+// The first-run values; `programFolder` is the working folder at start-up.
+void applyFirstRunDefaults(const std::string& programFolder, SettingsFileContents& out);
+
+// The exact bytes of qvr.cfg for the contents (selectedIndex below 0 is written as 0).
+std::vector<uint8_t> encodeSettings(const SettingsFileContents& contents);
+
+// Writes qvr.cfg at `path` with `selectedIndex` taken from the game list (-1: none selected;
+// stored as 0, in the record too). Up to 10 attempts 10 ms apart; then the message
+// "Error - Could not write FE Cfg file!" and false. A read-only file is replaced.
+bool writeSettings(const std::string& path, SettingsFileContents& contents, int selectedIndex,
+                   MessageSink& messages);
+
+}  // namespace qvr
