@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
+#include "emulator/emulator_build_detection.h"
+#include "emulator/emulator_files.h"
 #include "emulator/emulator_fixtures.h"
 #include "model/frontend_settings.h"
 #include "model/rom_info.h"
@@ -216,6 +219,37 @@ TEST_F(BuildCommandLine, StartsTheExecutableFoundInTheEmulatorFolder) {
     EXPECT_EQ(line.process.executable, dir.file("emu/zsnes.exe"));
     EXPECT_EQ(line.process.workingFolder, dir.file("emu"));
     EXPECT_EQ(line.process.arguments, std::vector<std::string>{"/roms/Game.smc"});
+}
+
+// Before an emulator is configured its folder is empty. The settings files of some other
+// emulator that happen to lie in the current folder are then neither read nor rewritten.
+TEST(NoEmulatorConfigured, SettingsFilesInTheCurrentFolderAreLeftAlone) {
+    TestFolder dir;
+    const std::string text = "; c\r\nvolume=10\r\nsavedirectory=old\r\n";
+    std::vector<uint8_t> gui(13200, 0);
+    gui[3] = 1;
+    dir.write("zsnes.cfg", text);
+    dir.write("zguicfg.dat", gui);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+
+    const EmulatorSetup none = detectEmulator("");
+    GameOptions options = quietOptions();
+    RecordingMessages messages;
+    readEmulatorFiles(none.folder, none.build, options, messages);
+    writeEmulatorFiles(none.folder, none.build, options, "/Saves", messages);
+    RomInfo game;
+    game.fileName = "Game.smc";
+    game.options = std::make_unique<GameOptions>(options);
+    FrontendSettings settings;
+    buildCommandLine(game, none, options, settings, messages);
+    std::filesystem::current_path(before);
+
+    EXPECT_TRUE(none.folder.empty());
+    EXPECT_TRUE(sameOptions(options, quietOptions()));
+    EXPECT_EQ(asText(dir.read("zsnes.cfg")), text);
+    EXPECT_EQ(dir.read("zguicfg.dat"), gui);
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 }  // namespace
