@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "emulator/command_line_words.h"
 #include "emulator/emulator_build_detection.h"
 #include "emulator/emulator_files.h"
 #include "emulator/emulator_fixtures.h"
@@ -113,6 +114,13 @@ TEST(ComposeCommandLine, TextAndArgumentsFromTheEffectiveRecord) {
          "  -m \t-v 8  ",
          "/emu/ZSNES.EXE  -h -m -v 8 \"/roms/Game.smc\"",
          {"-h", "-m", "-v", "8", "/roms/Game.smc"}},
+        {"additional switches in quotes are one word each, without the quotes",
+         EmulatorBuild::dos,
+         [](GameOptions&) {},
+         "",
+         "-k \"/my dir\" -z \"\"",
+         "/emu/ZSNES.EXE  -k \"/my dir\" -z \"\" \"/roms/Game.smc\"",
+         {"-k", "/my dir", "-z", "", "/roms/Game.smc"}},
         {"additional switches, Windows build",
          EmulatorBuild::windows,
          [](GameOptions& o) { o.forceHiRom = 1; },
@@ -132,6 +140,9 @@ TEST(ComposeCommandLine, TextAndArgumentsFromTheEffectiveRecord) {
         EXPECT_EQ(line.text, c.text) << c.name;
         EXPECT_EQ(line.process.arguments, c.arguments) << c.name;
         EXPECT_EQ(line.process.executable, "/emu/ZSNES.EXE") << c.name;
+        // What users see splits into what the emulator gets.
+        EXPECT_EQ(splitCommandLine(line.text.substr(settings.emulatorExe.size())), c.arguments)
+            << c.name;
     }
 }
 
@@ -150,6 +161,42 @@ TEST(ComposeCommandLine, PathsWithBlanksAndQuotesStayWhole) {
     EXPECT_EQ(line.process.executable, "/my emu/ZSNES.EXE");
     EXPECT_EQ(line.process.arguments,
               std::vector<std::string>{"/my roms/Best of/Say \"Hi\" (U).smc"});
+}
+
+struct WordsCase {
+    std::string text;
+    std::vector<std::string> words;
+    std::string written;  // the words written back as a command line
+};
+
+// Quotes group words and go; backslashes count only before a quote.
+TEST(CommandLineWords, SplitAsACommandLineAndWrittenBackAlike) {
+    using W = std::vector<std::string>;
+    const WordsCase cases[] = {
+        {"", W{}, ""},
+        {" \t ", W{}, ""},
+        {"  -m \t-v 8  ", W{"-m", "-v", "8"}, "-m -v 8"},
+        {"-k \"/my dir\" -z", W{"-k", "/my dir", "-z"}, "-k \"/my dir\" -z"},
+        {"\"-v 8\"", W{"-v 8"}, "\"-v 8\""},
+        {"a\"b c\"d", W{"ab cd"}, "\"ab cd\""},
+        {"\"\" x", W{"", "x"}, "\"\" x"},
+        {"\"open to the end", W{"open to the end"}, "\"open to the end\""},
+        {"C:\\games\\ -m", W{"C:\\games\\", "-m"}, "C:\\games\\ -m"},
+        {"\\\"quoted\\\"", W{"\"quoted\""}, "\\\"quoted\\\""},
+        {"\"a b\\\\\" c", W{"a b\\", "c"}, "\"a b\\\\\" c"},
+        {"\"a\\\\\\\"b\"", W{"a\\\"b"}, "a\\\\\\\"b"},
+        {"\\\\\\\\\"x y\"", W{"\\\\x y"}, "\"\\\\x y\""},
+    };
+    for (const WordsCase& c : cases) {
+        EXPECT_EQ(splitCommandLine(c.text), c.words) << c.text;
+        std::string written;
+        for (const std::string& word : c.words) {
+            if (!written.empty()) written += ' ';
+            written += commandLineWord(word);
+        }
+        EXPECT_EQ(written, c.written) << c.text;
+        EXPECT_EQ(splitCommandLine(written), c.words) << c.text;
+    }
 }
 
 TEST(EffectiveOptions, OwnRecordWhenPresentElseTheDefaults) {
