@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "platform/file_system.h"
 #include "platform/single_instance.h"
 #include "ui/main_dlg.h"
 #include "ui/message_box_sink.h"
@@ -31,7 +32,7 @@ bool isOnlyInstance(bool lockAcquired, MessageSink& messages) {
 
 int runApplication(int argc, char** argv) {
     QApplication application(argc, argv);
-    platform::SingleInstanceLock instance(kMainWindowCaption);
+    platform::SingleInstanceLock instance(kMainWindowCaption, platform::currentFolder());
     MessageBoxSink ownerless;
     if (!isOnlyInstance(instance.acquired(), ownerless)) return 0;
     MessageBoxSink messages;
