@@ -366,6 +366,31 @@ TEST_F(MainDlgLibraryTest, ASavedSelectionBeyondTheListSelectsTheFirstGame) {
     EXPECT_EQ(window->sharedSignals().PreviewGameName, "A.smc");
 }
 
+TEST_F(MainDlgLibraryTest, AScanThatFindsNothingIsWhatTheNextStartShows) {
+    ASSERT_TRUE(platform::createFolder(home.file("GAMES")));
+    start();
+    ASSERT_EQ(gameList()->count(), 3);
+    findControl<QPushButton>(window.get(), kScan)->click();
+    EXPECT_EQ(gameList()->count(), 0);
+    EXPECT_TRUE(window->close());
+
+    makeWindow();
+    ASSERT_TRUE(window->initMainWindow());
+    EXPECT_EQ(gameList()->count(), 0);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(MainDlgLibraryTest, AScanWithoutItsRomFolderKeepsTheListAndSaysSo) {
+    const std::vector<uint8_t> database = home.read("qvr.dat");
+    start();
+    findControl<QPushButton>(window.get(), kScan)->click();
+    EXPECT_EQ(listTexts(), (QStringList{"A.smc", "b.smc", "c.zip"}));
+    EXPECT_EQ(home.read("qvr.dat"), database);
+    const std::vector<Message> expected{
+        {romPathMissingMessage(home.file("GAMES")), kScanErrorCaption}};
+    EXPECT_EQ(messages.shown, expected);
+}
+
 TEST_F(MainDlgLibraryTest, ChangedListOptionsRebuildTheListFromTheLibrary) {
     start();
     auto configure = [&](std::function<void(QWidget*)> change) {
