@@ -98,7 +98,8 @@ std::vector<uint8_t> encodeSettings(const SettingsFileContents& contents) {
     out.u8(s.showNonJapanese);
     for (size_t i = 0; i < kTextCount; ++i) {
         std::string text = *textFields(s, i);
-        // The reader keeps at most this much, so the file never holds more.
+        // The reader keeps at most this much, so the file never holds more. The dialogs refuse
+        // longer texts, so that nothing the user chose is cut here.
         if (text.size() > textLimit(i)) text.resize(textLimit(i));
         out.u32(uint32_t(text.size()));
         out.text(text);
