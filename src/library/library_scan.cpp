@@ -26,6 +26,11 @@ int countUniqueGames(const GameLibrary& library) {
 
 }  // namespace
 
+std::string romPathMissingMessage(const std::string& romPath) {
+    return "The ROM path could not be found:\n\"" + romPath +
+           "\"\nThe game list is left as it was.";
+}
+
 bool offersAppendScan(const FrontendSettings& settings, bool romPathOnCdRom) {
     return settings.scanAppendPrompt != 0 && romPathOnCdRom;
 }
@@ -34,6 +39,11 @@ ScanResult runLibraryScan(AppState& app, SharedSignals& signals, ScanObserver& o
                           MessageSink& messages) {
     const auto started = std::chrono::steady_clock::now();
     ScanResult result;
+    if (!platform::folderExists(app.settings().romPath)) {
+        messages.showMessage(romPathMissingMessage(app.settings().romPath), kScanErrorCaption);
+        result.outcome = ScanOutcome::romPathMissing;
+        return result;
+    }
     {
         BusyPeriod busy(signals);
         signals.SelectionSignal.release();
@@ -47,8 +57,7 @@ ScanResult runLibraryScan(AppState& app, SharedSignals& signals, ScanObserver& o
             scanPass(app, signals, observer);
         } while (askForAppend && messages.askYesNo(kAppendScanQuestion, kAppendScanCaption));
         findDuplicates(app.library);
-        const bool saved = saveLibrary(app.databasePath(), app.library, app.defaultOptions());
-        result.databaseSaved = saved && !app.library.empty();
+        result.databaseSaved = saveLibrary(app.databasePath(), app.library, app.defaultOptions());
     }
     observer.scanFinished();
     result.games = app.library.gameCount();

@@ -27,12 +27,22 @@ public:
     virtual void scanFinished() {}
 };
 
+inline constexpr char kScanErrorCaption[] = "Scan Error!";
+
+// The message of a scan that cannot run because the ROM folder is not there.
+std::string romPathMissingMessage(const std::string& romPath);
+
+enum class ScanOutcome {
+    completed,       // the library and qvr.dat hold what the ROM folder holds, maybe nothing
+    romPathMissing,  // nothing scanned: library and qvr.dat are left as they were
+};
+
 struct ScanResult {
+    ScanOutcome outcome = ScanOutcome::completed;
     int games = 0;
     int uniqueGames = 0;         // as the ROM report counts them (a lone game is unique)
     int problemArchives = 0;     // archives with errors or without ROMs, each counted once
-    bool databaseSaved = false;  // qvr.dat written (never for an empty library, which keeps
-                                 // the old file)
+    bool databaseSaved = false;  // qvr.dat written, also when it now holds no games
     double seconds = 0;
 };
 
@@ -43,7 +53,8 @@ bool offersAppendScan(const FrontendSettings& settings, bool romPathOnCdRom);
 // The Scan command: sets BusyFlag (and releases SelectionSignal once), lists both Japanese and
 // non-Japanese games from now on, clears the library, runs one pass (more while the user
 // answers Yes to the append question), finds the duplicates, saves qvr.dat, then clears
-// BusyFlag and releases ResumePreviewSignal once.
+// BusyFlag and releases ResumePreviewSignal once. A ROM folder that is not there (a disc or
+// drive not mounted) stops it before anything changes, with romPathMissingMessage.
 ScanResult runLibraryScan(AppState& app, SharedSignals& signals, ScanObserver& observer,
                           MessageSink& messages);
 

@@ -6,7 +6,6 @@
 #include <ostream>
 
 #include "library/library_scan.h"
-#include "platform/file_system.h"
 #include "tool/commands.h"
 #include "tool/home_options.h"
 
@@ -18,9 +17,9 @@ const char* const kScanUsage =
     "        the Scan button does, and writes qvr.dat in the program folder. Progress goes\n"
     "        to standard error when it is a terminal; a summary line (games, unique games,\n"
     "        problem archives, seconds) to standard output. The append question of a CD-ROM\n"
-    "        is answered No. Exit codes: 0 qvr.dat written; 1 the ROM folder is missing or\n"
-    "        qvr.dat could not be written; 2 wrong command line; 3 no games found (qvr.dat\n"
-    "        is left as it was).\n";
+    "        is answered No. Exit codes: 0 qvr.dat written; 1 the ROM folder is missing\n"
+    "        (qvr.dat is left as it was) or qvr.dat could not be written; 2 wrong command\n"
+    "        line; 3 no games found (qvr.dat now holds no games).\n";
 
 namespace {
 
@@ -95,26 +94,26 @@ int scanCommand(const Arguments& arguments, std::ostream& out, std::ostream& err
         return kExitFailure;
     }
     const std::string& romPath = app.settings().romPath;
-    if (!platform::folderExists(romPath)) {
-        err << "qvrtool scan: the ROM folder \"" << romPath << "\" does not exist\n";
-        return kExitFailure;
-    }
     SharedSignals signals;
     TerminalProgress progress(err);
     SilentMessages messages;
     const ScanResult result = runLibraryScan(app, signals, progress, messages);
+    if (result.outcome == ScanOutcome::romPathMissing) {
+        err << "qvrtool scan: the ROM folder \"" << romPath << "\" does not exist\n";
+        return kExitFailure;
+    }
 
     out << result.games << " games, " << result.uniqueGames << " unique, " << result.problemArchives
         << " problem archives, " << std::fixed << std::setprecision(2) << result.seconds
         << " seconds\n";
-    if (result.games == 0) {
-        err << "qvrtool scan: no games found in \"" << romPath << "\"; \"" << app.databasePath()
-            << "\" is left as it was\n";
-        return kExitNoGames;
-    }
     if (!result.databaseSaved) {
         err << "qvrtool scan: could not write \"" << app.databasePath() << "\"\n";
         return kExitFailure;
+    }
+    if (result.games == 0) {
+        err << "qvrtool scan: no games found in \"" << romPath << "\"; \"" << app.databasePath()
+            << "\" now holds no games\n";
+        return kExitNoGames;
     }
     return kExitSuccess;
 }

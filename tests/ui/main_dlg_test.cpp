@@ -113,6 +113,30 @@ TEST_F(MainDlgTest, FirstRunConfirmedStoresTheChoicesAndWritesTheSettings) {
     EXPECT_TRUE(platform::folderExists(home.file("SNAP")));
 }
 
+// At the first run no emulator is configured yet: a new save folder is written into no
+// emulator's file, and a zsnes.cfg that lies in the working folder keeps every byte. When the
+// executable beside it is the one chosen, its values become the general options.
+TEST_F(MainDlgTest, FirstRunLeavesTheSettingsFileInTheWorkingFolderAlone) {
+    const std::string text = "; mine\r\nframeskip=3\r\nvolume=70\r\nSaveDirectory=old\r\n";
+    home.write("zsnes.cfg", text);
+    const std::string exe = home.write("ZSNES.EXE", std::string("MZ"));
+    pickers.answers = {home.file("SAVES")};
+    makeWindow();
+    test::onNextModal([&](QWidget* dialog) {
+        findControl<QLineEdit>(dialog, frontend_cfg_ids::kEmulatorExe)
+            ->setText(QString::fromStdString(exe));
+        findControl<QPushButton>(dialog, frontend_cfg_ids::kBrowseSave)->click();
+        findControl<QPushButton>(dialog, frontend_cfg_ids::kOk)->click();
+    });
+
+    ASSERT_TRUE(window->initMainWindow());
+    EXPECT_EQ(window->appState().settings().saveDirectory, home.file("SAVES"));
+    EXPECT_EQ(home.read("zsnes.cfg"), std::vector<uint8_t>(text.begin(), text.end()));
+    const GameOptions& general = window->appState().config.defaultOptions;
+    EXPECT_EQ(general.frameskip, 3);
+    EXPECT_EQ(general.volume, 70);
+}
+
 TEST_F(MainDlgTest, AfterAConfirmedFirstRunTheConfigurationIsAnOrdinaryOne) {
     home.write("ROMS/zeta.smc", test::RomImageBuilder().title("ZETA").build());
     const std::string exe = home.write("ZSNESW.EXE", std::string("MZ"));
@@ -338,6 +362,31 @@ TEST_F(MainDlgLibraryTest, ASavedSelectionBeyondTheListSelectsTheFirstGame) {
     start();
     EXPECT_EQ(gameList()->currentRow(), 0);
     EXPECT_EQ(window->sharedSignals().PreviewGameName, "A.smc");
+}
+
+TEST_F(MainDlgLibraryTest, AScanThatFindsNothingIsWhatTheNextStartShows) {
+    ASSERT_TRUE(platform::createFolder(home.file("GAMES")));
+    start();
+    ASSERT_EQ(gameList()->count(), 3);
+    findControl<QPushButton>(window.get(), kScan)->click();
+    EXPECT_EQ(gameList()->count(), 0);
+    EXPECT_TRUE(window->close());
+
+    makeWindow();
+    ASSERT_TRUE(window->initMainWindow());
+    EXPECT_EQ(gameList()->count(), 0);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(MainDlgLibraryTest, AScanWithoutItsRomFolderKeepsTheListAndSaysSo) {
+    const std::vector<uint8_t> database = home.read("qvr.dat");
+    start();
+    findControl<QPushButton>(window.get(), kScan)->click();
+    EXPECT_EQ(listTexts(), (QStringList{"A.smc", "b.smc", "c.zip"}));
+    EXPECT_EQ(home.read("qvr.dat"), database);
+    const std::vector<Message> expected{
+        {romPathMissingMessage(home.file("GAMES")), kScanErrorCaption}};
+    EXPECT_EQ(messages.shown, expected);
 }
 
 TEST_F(MainDlgLibraryTest, ChangedListOptionsRebuildTheListFromTheLibrary) {
