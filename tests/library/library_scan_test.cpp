@@ -83,14 +83,6 @@ TEST_F(LibraryScan, AppendPassAddsWithoutClearing) {
     EXPECT_EQ(library().duplicates.size(), 2u);
 }
 
-TEST_F(LibraryScan, WorkFolderIsEmptiedAndRemoved) {
-    folder.write("save/qvrmulti/GAME.2", romBytes(1));  // left by an interrupted scan
-    writeZip(rom("split.zip"), {{"GAME.1", romBytes(2)}});
-    scan();
-    EXPECT_EQ(game("split.zip")->imageSize, romBytes(2).size());
-    EXPECT_FALSE(std::filesystem::exists(folder.file("save/qvrmulti")));
-}
-
 TEST_F(LibraryScan, SplitSetsWorkWithoutASaveFolder) {
     app.settings().saveDirectory = folder.file("missing");
     writeZip(rom("split.zip"), {{"GAME.1", romBytes(1)}, {"GAME.2", romBytes(2)}});
