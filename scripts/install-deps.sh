@@ -3,11 +3,12 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config ccache
   qt6-base-dev libgl-dev
   zlib1g-dev libminizip-dev libpng-dev libjpeg-dev
   googletest libgtest-dev
   xvfb xauth fonts-dejavu-core
+  desktop-file-utils appstream man-db file
 )
 
 missing=()

@@ -2,6 +2,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "app/program_home.h"
 #include "tool/commands.h"
 
 namespace qvr::tool {
@@ -24,7 +25,8 @@ void printUsage(std::ostream& out) {
            "       qvrtool COMMAND --help\n\n"
            "Commands:\n";
     for (const Command& command : kCommands) out << "  " << command.usage;
-    out << "\nOptions:\n  -h, --help  show this help\n";
+    out << "\nOptions:\n  -h, --help  show this help\n  --version   show the version\n\n"
+        << kProgramHomeHelp;
 }
 
 int run(const Arguments& arguments) {
@@ -35,6 +37,10 @@ int run(const Arguments& arguments) {
     const std::string& name = arguments.front();
     if (name == "--help" || name == "-h") {
         printUsage(std::cout);
+        return kExitSuccess;
+    }
+    if (name == "--version") {
+        std::cout << "qvrtool " << QVR_VERSION << "\n";
         return kExitSuccess;
     }
     for (const Command& command : kCommands)

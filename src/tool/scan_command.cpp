@@ -118,7 +118,10 @@ int scanCommand(const Arguments& arguments, std::ostream& out, std::ostream& err
     }
 
     AppState app;
-    loadProgramState(options->home, app);
+    if (!loadProgramState(options->home, app)) {
+        err << "qvrtool scan: QVR's home folder cannot be created\n";
+        return kExitFailure;
+    }
     const std::string& romPath = app.settings().romPath;
     if (!platform::folderExists(romPath)) {
         err << "qvrtool scan: the ROM folder \"" << romPath << "\" does not exist\n";
