@@ -2,18 +2,16 @@
 // fails the scan, and what killed scans left behind is removed.
 #include "library/work_folder.h"
 
-#include <fcntl.h>
 #include <sys/mount.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
 #include <thread>
 
 #include "app/game_database.h"
 #include "library/scan_fixtures.h"
 #include "platform/folder_handle.h"
+#include "support/file_age.h"
 #include "support/file_size_limit.h"
 
 namespace qvr::test {
@@ -27,13 +25,6 @@ std::vector<std::string> entriesOf(const std::string& path) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// Makes an entry (a link itself, not what it points to) look unchanged for an hour.
-void makeOld(const std::string& path) {
-    const timespec anHourAgo{std::time(nullptr) - 3600, 0};
-    const timespec times[2] = {anHourAgo, anHourAgo};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
 
 // A split set in a zip: its parts go through the work folder.
@@ -50,9 +41,9 @@ TEST_F(WorkFolderScan, LinksUnderWorkFolderNamesAreNeverFollowed) {
     // The name older scans used, and one shaped like a leftover of a killed scan.
     for (const char* name : {"save/qvrmulti", "save/qvrmulti.1-abcdef"}) {
         fs::create_directory_symlink(folder.file("precious"), folder.file(name));
-        makeOld(folder.file(name));
+        ASSERT_TRUE(makeOld(folder.file(name)));
     }
-    makeOld(folder.file("precious"));
+    ASSERT_TRUE(makeOld(folder.file("precious")));
     writeZip(rom("split.zip"), splitSet(1));
     scan();
     ASSERT_EQ(library().gameCount(), 1);
@@ -180,7 +171,9 @@ TEST(WorkFolder, OnlyLeftoversOfKilledScansAreRemoved) {
     const std::string save = folder.file("save");
     auto leftover = [&](const std::string& name, bool old) {
         folder.write("save/" + name + "/GAME.2", "part");
-        if (old) makeOld(folder.file("save/" + name));
+        if (old) {
+            ASSERT_TRUE(makeOld(folder.file("save/" + name)));
+        }
     };
     leftover("qvrmulti.4242-aB3dE9", true);   // a killed scan's
     leftover("qvrmulti.4243-aB3dE9", false);  // a scan that has just begun
@@ -199,7 +192,7 @@ TEST(WorkFolder, OnlyLeftoversOfKilledScansAreRemoved) {
 
 TEST_F(WorkFolderScan, LeftoversGoBeforeAScan) {
     folder.write("save/qvrmulti.4242-aB3dE9/GAME.2", romBytes(1));
-    makeOld(folder.file("save/qvrmulti.4242-aB3dE9"));
+    ASSERT_TRUE(makeOld(folder.file("save/qvrmulti.4242-aB3dE9")));
     writeZip(rom("split.zip"), {{"GAME.1", romBytes(2)}});
     scan();
     EXPECT_EQ(game("split.zip")->imageSize, romBytes(2).size());
