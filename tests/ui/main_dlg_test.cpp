@@ -9,9 +9,13 @@
 #include <QToolTip>
 #include <map>
 
+#include "archive/zip_archive.h"
 #include "archive/zip_fixtures.h"
 #include "library/game_list.h"
+#include "library/library_scan.h"
 #include "platform/file_system.h"
+#include "support/file_age.h"
+#include "support/file_size_limit.h"
 #include "support/rom_image_builder.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_layout.h"
@@ -458,6 +462,41 @@ TEST_F(MainDlgTest, TheScanButtonListsEveryCountry) {
     EXPECT_EQ(window->sharedSignals().PreviewGameName, "Alpha.sfc");
     EXPECT_TRUE(
         findControl<QPlainTextEdit>(window.get(), kInfoValues)->toPlainText().contains("ALPHA"));
+}
+
+TEST_F(MainDlgTest, LeftoversOfAKilledScanGoAtStartUp) {
+    home.write("SAVE/qvrmulti.4242-aB3dE9/GAME.2", std::string("part"));
+    ASSERT_TRUE(test::makeOld(home.file("SAVE/qvrmulti.4242-aB3dE9")));
+    start();
+    EXPECT_FALSE(platform::folderExists(home.file("SAVE/qvrmulti.4242-aB3dE9")));
+}
+
+TEST_F(MainDlgTest, AFailedScanKeepsTheListAndSaysWhy) {
+    home.write("GAMES/zeta.smc", test::RomImageBuilder().title("ZETA").build());
+    start();
+    findControl<QPushButton>(window.get(), kScan)->click();
+    ASSERT_EQ(listTexts(), QStringList{"zeta.smc"});
+    const auto database = home.read("qvr.dat");
+    // A split set, whose parts go through the work folder, which takes none of them.
+    ZipWriter split(home.file("GAMES/split.zip"));
+    const auto part = test::RomImageBuilder().sizeBytes(2 * test::kMegabit).build();
+    ASSERT_TRUE(split.addEntry("GAME.1", part.data(), part.size(), 0));
+    ASSERT_TRUE(split.addEntry("GAME.2", part.data(), part.size(), 0));
+    ASSERT_TRUE(split.close());
+    messages.shown.clear();
+    {
+        test::FileSizeLimit limit(64 * 1024);
+        findControl<QPushButton>(window.get(), kScan)->click();
+    }
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, kScanErrorCaption);
+    EXPECT_NE(messages.shown[0].text.find("File too large"), std::string::npos)
+        << messages.shown[0].text;
+    EXPECT_EQ(listTexts(), QStringList{"zeta.smc"});
+    EXPECT_EQ(home.read("qvr.dat"), database);
+    EXPECT_TRUE(gameList()->isVisible());
+    EXPECT_FALSE(control(kProgress)->isVisible());
+    EXPECT_FALSE(window->sharedSignals().BusyFlag);
 }
 
 TEST_F(MainDlgTest, ADamagedDatabaseIsReportedAndTheListStaysEmpty) {
