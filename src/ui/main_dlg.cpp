@@ -10,6 +10,7 @@
 #include "app/game_database.h"
 #include "app/settings_file.h"
 #include "archive/folder_helpers.h"
+#include "library/work_folder.h"
 #include "model/user_interaction.h"
 #include "platform/file_system.h"
 #include "skin/skin_work_folder.h"
@@ -55,6 +56,7 @@ bool CMainDlg::initMainWindow() {
         return false;
     }
     applyColourScheme();
+    removeStaleWorkFolders(settings().saveDirectory);  // left by a scan that was killed
     initImageDecoding();
     showLibraryError(loadLibrary(false));
     registerToolTips();
