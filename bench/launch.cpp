@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -37,6 +38,12 @@ constexpr int kRounds = 10;
 
 double milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double threadProcessorMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 // Processor time of this process's threads (the emulator's, a child's, is not in it).
@@ -81,11 +88,14 @@ public:
     EmulatorRun run(const EmulatorCommandLine& command,
                     const std::function<void()>& keepAlive) override {
         started = Clock::now();
+        processorAtStart = threadProcessorMs();
         EmulatorRun result = inner_->run(command, keepAlive);
         ended = Clock::now();
+        processorAtEnd = threadProcessorMs();
         return result;
     }
     Clock::time_point started, ended;
+    double processorAtStart = 0, processorAtEnd = 0;  // of the calling thread
 
 private:
     std::unique_ptr<EmulatorRunner> inner_;
@@ -93,6 +103,7 @@ private:
 
 struct Round {
     double before = 0, after = 0, packing = 0, total = 0, processor = 0;
+    double beforeProcessor = 0, afterProcessor = 0, watcherProcessor = 0;
 };
 
 Round oneRound(AppState& app, RomInfo& game, const test::TestFolder& dir) {
@@ -108,10 +119,12 @@ Round oneRound(AppState& app, RomInfo& game, const test::TestFolder& dir) {
     SilentMessages messages;
     LaunchWaiter waiter;
     const double processorAtStart = ownProcessorMs();
+    const double threadAtStart = threadProcessorMs();
     const auto start = Clock::now();
     const LaunchResult result =
         launchGame(app, signals, {0, &game}, {messages, runner, waiter, watcher});
     const auto returned = Clock::now();
+    const double threadAtReturn = threadProcessorMs();
     watcher.wait();
     const auto packed = Clock::now();
     const double processor = ownProcessorMs() - processorAtStart;
@@ -124,6 +137,10 @@ Round oneRound(AppState& app, RomInfo& game, const test::TestFolder& dir) {
     round.packing = milliseconds(packed - runner.ended);
     round.total = round.before + milliseconds(std::max(returned, packed) - runner.ended);
     round.processor = processor;
+    round.beforeProcessor = runner.processorAtStart - threadAtStart;
+    round.afterProcessor = threadAtReturn - runner.processorAtEnd;
+    // The rest is the watcher's (the window thread only polls while the emulator runs).
+    round.watcherProcessor = processor - (threadAtReturn - threadAtStart);
     return round;
 }
 
@@ -171,8 +188,13 @@ int main() {
         "  after it ends (window side)  %7.1f ms\n"
         "  save files packed (watcher)  %7.1f ms after the end\n"
         "  QVR's own work               %7.1f ms (goal 150 ms)\n"
-        "  processor time of its threads %6.1f ms (both threads together)\n",
+        "processor time (what an unloaded machine needs, flushes to the disk aside):\n"
+        "  window thread before the run %7.1f ms\n"
+        "  window thread after the run  %7.1f ms\n"
+        "  watcher (history, packing)   %7.1f ms, beside the window thread\n"
+        "  all threads together         %7.1f ms\n",
         kSaveFiles, kScreenshots, kRounds, median.before, median.after, median.packing,
-        median.total, median.processor);
+        median.total, median.beforeProcessor, median.afterProcessor, median.watcherProcessor,
+        median.processor);
     return 0;
 }

@@ -386,6 +386,11 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size,
     return file.commit(true, durability);
 }
 
+bool flushFileSystem(const std::string& path) {
+    FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    return fd.get() >= 0 && syncfs(fd.get()) == 0;
+}
+
 std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path, uint64_t maxSize) {
     // Non-blocking open: a named pipe must not hang the caller; only regular files are read.
     FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));

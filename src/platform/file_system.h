@@ -88,6 +88,10 @@ enum class Durability {
 bool writeFileAtomically(const std::string& path, const void* data, size_t size,
                          Durability durability = Durability::flushed);
 
+// Flushes everything written to the file system that holds `path` to the disk: one flush for
+// many files written `cached`. False when it fails.
+bool flushFileSystem(const std::string& path);
+
 // Flushes `temporary` to disk and renames it over `target` (whose read-only attribute is
 // cleared first). On failure the temporary file is removed and the target stays as it was.
 bool replaceFile(const std::string& temporary, const std::string& target);
