@@ -8,8 +8,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <random>
+#include <utility>
 
 #include "platform/file_system.h"
 
@@ -17,7 +20,7 @@ namespace qvr {
 
 namespace {
 
-// Files of any size pass through a buffer of this size, in both directions.
+// Files of any size pass through buffers of this size, in both directions.
 constexpr size_t kPieceSize = size_t(1) << 20;
 
 struct FileCloser {
@@ -35,14 +38,68 @@ struct UnzipCloser {
 };
 using UnzipHandle = std::unique_ptr<void, UnzipCloser>;
 
-struct EntryCheck {
-    uint32_t crc = 0;
-    uint64_t size = 0;
+zipFile zf(const ZipHandle& handle) { return static_cast<zipFile>(handle.get()); }
+unzFile unz(const UnzipHandle& handle) { return static_cast<unzFile>(handle.get()); }
+
+// What a member holds: its CRC-32 and size as read from its source.
+using Content = std::pair<uint32_t, uint64_t>;
+
+// The deflated entries of the archive being replaced, by content. A member whose file is
+// unchanged since it was unpacked (most of a game's save files after a run) takes its entry's
+// compressed bytes as they are instead of being deflated again; the read-back below still
+// compares it with its source byte for byte.
+class PreviousEntries {
+public:
+    explicit PreviousEntries(const std::string& archivePath)
+        : archive_(unzOpen64(archivePath.c_str())) {
+        if (!archive_) return;
+        for (int at = unzGoToFirstFile(unz(archive_)); at == UNZ_OK;
+             at = unzGoToNextFile(unz(archive_))) {
+            unz_file_info64 info{};
+            unz64_file_pos position{};
+            if (unzGetCurrentFileInfo64(unz(archive_), &info, nullptr, 0, nullptr, 0, nullptr, 0) ==
+                    UNZ_OK &&
+                info.compression_method == Z_DEFLATED && !(info.flag & 1) &&
+                unzGetFilePos64(unz(archive_), &position) == UNZ_OK)
+                entries_.emplace(Content{uint32_t(info.crc), info.uncompressed_size}, position);
+        }
+    }
+
+    // Copies the compressed entry of `content` into the open archive as `name`; false when
+    // there is none (nothing was written then) or on any error.
+    bool copyInto(zipFile archive, const std::string& name, const zip_fileinfo& info,
+                  const Content& content, std::vector<uint8_t>& buffer, bool& writeFailed) {
+        const auto found = entries_.find(content);
+        if (found == entries_.end()) return false;
+        unz64_file_pos position = found->second;
+        int method = 0, level = 0;
+        if (unzGoToFilePos64(unz(archive_), &position) != UNZ_OK ||
+            unzOpenCurrentFile2(unz(archive_), &method, &level, 1) != UNZ_OK)
+            return false;
+        bool copied =
+            zipOpenNewFileInZip2_64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                    method, 9, 1, content.second >= 0xFFFFFFFFu ? 1 : 0) == ZIP_OK;
+        if (!copied) writeFailed = true;
+        int n = 0;
+        while (copied &&
+               (n = unzReadCurrentFile(unz(archive_), buffer.data(), unsigned(buffer.size()))) > 0)
+            if (zipWriteInFileInZip(archive, buffer.data(), unsigned(n)) != ZIP_OK)
+                copied = false, writeFailed = true;
+        unzCloseCurrentFile(unz(archive_));
+        if (copied &&
+            (n < 0 || zipCloseFileInZipRaw64(archive, content.second, content.first) != ZIP_OK))
+            copied = false, writeFailed = true;
+        return copied;
+    }
+
+private:
+    UnzipHandle archive_;
+    std::map<Content, unz64_file_pos> entries_;
 };
 
-// A new, empty file beside the target whose name no one else holds. Its name keeps the target's
-// whole name in front, so a packer that never packs ".zip" names never packs it either.
-// Created exclusively, so it is never an existing file or a link; with the usual permissions.
+// A new, empty file beside the target whose name no one else holds, created exclusively so it
+// is never an existing file or a link. Its name keeps the target's whole name in front, so a
+// packer that never packs ".zip" names never packs it either.
 std::string freshTemporaryBeside(const std::string& target) {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -57,28 +114,35 @@ std::string freshTemporaryBeside(const std::string& target) {
     return {};
 }
 
-// Reads `source` in pieces into the open entry; the CRC-32 and size of what was read.
-std::optional<EntryCheck> copyIntoEntry(std::FILE* source, zipFile archive,
-                                        std::vector<uint8_t>& buffer, bool& writeFailed) {
-    EntryCheck check;
-    check.crc = uint32_t(crc32(0, nullptr, 0));
-    for (;;) {
-        const size_t n = std::fread(buffer.data(), 1, buffer.size(), source);
-        if (n > 0) {
-            check.crc = uint32_t(crc32(check.crc, buffer.data(), uInt(n)));
-            check.size += n;
-            if (zipWriteInFileInZip(archive, buffer.data(), unsigned(n)) != ZIP_OK) {
-                writeFailed = true;
-                return std::nullopt;
-            }
-        }
-        if (n < buffer.size()) break;
+std::optional<Content> contentOf(std::FILE* source, std::vector<uint8_t>& buffer) {
+    Content content{uint32_t(crc32(0, nullptr, 0)), 0};
+    size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), source)) > 0) {
+        content.first = uint32_t(crc32(content.first, buffer.data(), uInt(n)));
+        content.second += n;
     }
     if (std::ferror(source)) return std::nullopt;
-    return check;
+    return content;
 }
 
-ArchiveWriteResult addMember(zipFile archive, ArchiveMember& member, EntryCheck& check,
+// Deflates `source` into a new entry; `content` is what was read from it before.
+ArchiveWriteResult deflateInto(zipFile archive, const std::string& name, const zip_fileinfo& info,
+                               std::FILE* source, const Content& content,
+                               std::vector<uint8_t>& buffer) {
+    if (zipOpenNewFileInZip64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                              Z_DEFLATED, 9, content.second >= 0xFFFFFFFFu ? 1 : 0) != ZIP_OK)
+        return ArchiveWriteResult::writeFailed;
+    std::rewind(source);
+    size_t n = 0;
+    bool written = true;
+    while (written && (n = std::fread(buffer.data(), 1, buffer.size(), source)) > 0)
+        written = zipWriteInFileInZip(archive, buffer.data(), unsigned(n)) == ZIP_OK;
+    const bool read = !std::ferror(source);
+    if (zipCloseFileInZip(archive) != ZIP_OK || !written) return ArchiveWriteResult::writeFailed;
+    return read ? ArchiveWriteResult::written : ArchiveWriteResult::sourceUnreadable;
+}
+
+ArchiveWriteResult addMember(zipFile archive, PreviousEntries& previous, ArchiveMember& member,
                              std::vector<uint8_t>& buffer) {
     // The stamp is taken before reading: a file changed while it is read counts as changed.
     std::error_code error;
@@ -86,34 +150,28 @@ ArchiveWriteResult addMember(zipFile archive, ArchiveMember& member, EntryCheck&
     if (error) return ArchiveWriteResult::sourceUnreadable;
     File source(std::fopen(member.path.c_str(), "rb"));
     if (!source) return ArchiveWriteResult::sourceUnreadable;
-    const auto declared = platform::fileSize(member.path).value_or(0);
+    const auto content = contentOf(source.get(), buffer);
+    if (!content) return ArchiveWriteResult::sourceUnreadable;
+    member.size = content->second;
 
     zip_fileinfo info{};
     info.dosDate =
         platform::toDosDateTime(platform::fileModified(member.path).value_or(std::time_t(0)));
-    if (zipOpenNewFileInZip64(archive, member.entryName.c_str(), &info, nullptr, 0, nullptr, 0,
-                              nullptr, Z_DEFLATED, 9, declared >= 0xFFFFFFFFu ? 1 : 0) != ZIP_OK)
-        return ArchiveWriteResult::writeFailed;
     bool writeFailed = false;
-    const auto copied = copyIntoEntry(source.get(), archive, buffer, writeFailed);
-    const int closed = zipCloseFileInZip(archive);
+    if (previous.copyInto(archive, member.entryName, info, *content, buffer, writeFailed))
+        return ArchiveWriteResult::written;
     if (writeFailed) return ArchiveWriteResult::writeFailed;
-    if (!copied) return ArchiveWriteResult::sourceUnreadable;
-    if (closed != ZIP_OK) return ArchiveWriteResult::writeFailed;
-    check = *copied;
-    member.size = copied->size;
-    return ArchiveWriteResult::written;
+    return deflateInto(archive, member.entryName, info, source.get(), *content, buffer);
 }
 
-ArchiveWriteResult writeMembers(const std::string& temporary, std::vector<ArchiveMember>& members,
-                                std::vector<EntryCheck>& checks) {
+ArchiveWriteResult writeMembers(const std::string& temporary, const std::string& target,
+                                std::vector<ArchiveMember>& members) {
     ZipHandle archive(zipOpen64(temporary.c_str(), APPEND_STATUS_CREATE));
     if (!archive) return ArchiveWriteResult::writeFailed;
+    PreviousEntries previous(target);
     std::vector<uint8_t> buffer(kPieceSize);
-    checks.resize(members.size());
-    for (size_t i = 0; i < members.size(); ++i) {
-        const ArchiveWriteResult added =
-            addMember(static_cast<zipFile>(archive.get()), members[i], checks[i], buffer);
+    for (ArchiveMember& member : members) {
+        const ArchiveWriteResult added = addMember(zf(archive), previous, member, buffer);
         if (added != ArchiveWriteResult::written) return added;
     }
     // Closing writes the central directory: a full disk often shows only here.
@@ -122,38 +180,40 @@ ArchiveWriteResult writeMembers(const std::string& temporary, std::vector<Archiv
     return ArchiveWriteResult::written;
 }
 
-// Reads the open entry back in pieces; true when it holds exactly what was packed.
-bool entryReadsBack(unzFile archive, const EntryCheck& expected, std::vector<uint8_t>& buffer) {
-    if (unzOpenCurrentFile(archive) != UNZ_OK) return false;
-    uint32_t crc = uint32_t(crc32(0, nullptr, 0));
+// Reads the open entry back in pieces beside its source; true when both hold the same bytes.
+bool entryEqualsSource(unzFile archive, const ArchiveMember& member, std::vector<uint8_t>& entry,
+                       std::vector<uint8_t>& file) {
+    File source(std::fopen(member.path.c_str(), "rb"));
+    if (!source || unzOpenCurrentFile(archive) != UNZ_OK) return false;
+    bool same = true;
     uint64_t size = 0;
     int n = 0;
-    while ((n = unzReadCurrentFile(archive, buffer.data(), unsigned(buffer.size()))) > 0) {
-        crc = uint32_t(crc32(crc, buffer.data(), uInt(n)));
+    while (same && (n = unzReadCurrentFile(archive, entry.data(), unsigned(entry.size()))) > 0) {
         size += uint64_t(n);
+        same = std::fread(file.data(), 1, size_t(n), source.get()) == size_t(n) &&
+               std::memcmp(entry.data(), file.data(), size_t(n)) == 0;
     }
     // Closing is where minizip compares the entry with its own CRC-32.
     const bool closed = unzCloseCurrentFile(archive) == UNZ_OK;
-    return n == 0 && closed && crc == expected.crc && size == expected.size;
+    return same && n == 0 && closed && size == member.size &&
+           std::fread(file.data(), 1, 1, source.get()) == 0;
 }
 
-bool archiveReadsBack(const std::string& temporary, const std::vector<ArchiveMember>& members,
-                      const std::vector<EntryCheck>& checks) {
+bool archiveReadsBack(const std::string& temporary, const std::vector<ArchiveMember>& members) {
     UnzipHandle archive(unzOpen64(temporary.c_str()));
     if (!archive) return false;
-    const auto file = static_cast<unzFile>(archive.get());
-    std::vector<uint8_t> buffer(kPieceSize);
-    int at = unzGoToFirstFile(file);
-    for (size_t i = 0; i < members.size(); ++i) {
+    std::vector<uint8_t> entry(kPieceSize), file(kPieceSize);
+    int at = unzGoToFirstFile(unz(archive));
+    for (const ArchiveMember& member : members) {
         if (at != UNZ_OK) return false;
         unz_file_info64 info{};
         char name[256] = {};
-        if (unzGetCurrentFileInfo64(file, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) !=
-                UNZ_OK ||
-            members[i].entryName != name || info.crc != checks[i].crc ||
-            info.uncompressed_size != checks[i].size || !entryReadsBack(file, checks[i], buffer))
+        if (unzGetCurrentFileInfo64(unz(archive), &info, name, sizeof name - 1, nullptr, 0, nullptr,
+                                    0) != UNZ_OK ||
+            member.entryName != name || info.uncompressed_size != member.size ||
+            !entryEqualsSource(unz(archive), member, entry, file))
             return false;
-        at = unzGoToNextFile(file);
+        at = unzGoToNextFile(unz(archive));
     }
     return at == UNZ_END_OF_LIST_OF_FILE;
 }
@@ -164,9 +224,8 @@ ArchiveWriteResult writeVerifiedArchive(const std::string& target,
                                         std::vector<ArchiveMember>& members) {
     const std::string temporary = freshTemporaryBeside(target);
     if (temporary.empty()) return ArchiveWriteResult::writeFailed;
-    std::vector<EntryCheck> checks;
-    ArchiveWriteResult result = writeMembers(temporary, members, checks);
-    if (result == ArchiveWriteResult::written && !archiveReadsBack(temporary, members, checks))
+    ArchiveWriteResult result = writeMembers(temporary, target, members);
+    if (result == ArchiveWriteResult::written && !archiveReadsBack(temporary, members))
         result = ArchiveWriteResult::verifyFailed;
     if (result != ArchiveWriteResult::written) {
         platform::deleteFile(temporary);

@@ -1,6 +1,8 @@
 #include "archive/verified_archive.h"
 
 #include <gtest/gtest.h>
+#include <minizip/zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -32,6 +34,55 @@ std::vector<uint8_t> incompressible(size_t size, unsigned seed) {
     std::vector<uint8_t> data(size);
     for (auto& byte : data) byte = uint8_t((seed = seed * 1103515245u + 12345u) >> 16);
     return data;
+}
+
+// An archive whose one entry is deflated at level 1, so that a copy of its compressed bytes can
+// be told from the level 9 of a fresh packing.
+uint64_t writeLevelOneZip(const std::string& path, const std::string& name,
+                          const std::vector<uint8_t>& data) {
+    zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    zip_fileinfo info{};
+    zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 1,
+                          0);
+    zipWriteInFileInZip(zip, data.data(), unsigned(data.size()));
+    zipCloseFileInZip(zip);
+    zipClose(zip, nullptr);
+    UnzipArchive archive(path);
+    archive.goToFirst();
+    return archive.currentInfo()->compressedSize;
+}
+
+uint32_t crcOf(const std::vector<uint8_t>& data) {
+    return uint32_t(crc32(0, data.data(), uInt(data.size())));
+}
+
+// Sets the last four bytes of `data` so that its CRC-32 becomes `wanted`. CRC-32 is affine in
+// the data over GF(2), so the 32 unknown bits solve a 32 x 32 linear system.
+void forceCrc(std::vector<uint8_t>& data, uint32_t wanted) {
+    const size_t at = data.size() - 4;
+    const auto crcWith = [&](uint32_t tail) {
+        for (int i = 0; i < 4; ++i) data[at + size_t(i)] = uint8_t(tail >> (8 * i));
+        return crcOf(data);
+    };
+    const uint32_t base = crcWith(0);
+    uint32_t column[32];
+    for (int bit = 0; bit < 32; ++bit) column[bit] = crcWith(uint32_t(1) << bit) ^ base;
+    // Rows of the augmented system: row r holds bit r of every column and of the target.
+    uint64_t rows[32];
+    for (int r = 0; r < 32; ++r) {
+        rows[r] = uint64_t(((wanted ^ base) >> r) & 1) << 32;
+        for (int c = 0; c < 32; ++c) rows[r] |= uint64_t((column[c] >> r) & 1) << c;
+    }
+    for (int c = 0; c < 32; ++c) {
+        int pivot = c;
+        while (!(rows[pivot] >> c & 1)) ++pivot;
+        std::swap(rows[c], rows[pivot]);
+        for (int r = 0; r < 32; ++r)
+            if (r != c && (rows[r] >> c & 1)) rows[r] ^= rows[c];
+    }
+    uint32_t tail = 0;
+    for (int c = 0; c < 32; ++c) tail |= uint32_t(rows[c] >> 32 & 1) << c;
+    crcWith(tail);
 }
 
 class VerifiedArchive : public ::testing::Test {
@@ -102,6 +153,42 @@ TEST_F(VerifiedArchive, AFullDiskLeavesEverySourceAndTheOldArchiveWhole) {
     EXPECT_EQ(dir.read("save/Hero.zs2"), incompressible(300 << 10, 4));
     EXPECT_EQ(listing(dir.file("save")),
               (std::vector<std::string>{"Hero.zip", "Hero.zs1", "Hero.zs2", "Hero.zst"}));
+}
+
+// A file unchanged since it was unpacked takes its old entry's compressed bytes; the read-back
+// compares every entry with its source byte for byte, so even a file that only shares its
+// size and CRC-32 with an old entry is never taken for it.
+TEST_F(VerifiedArchive, UnchangedFilesKeepTheirCompressedEntryAndEveryEntryMatchesItsSource) {
+    std::vector<uint8_t> state(64 << 10);
+    for (size_t i = 0; i < state.size(); ++i) state[i] = uint8_t(i % 251 * (i / 4096));
+    const uint64_t levelOne = writeLevelOneZip(dir.file("Hero.zip"), "Hero.zst", state);
+    dir.write("Hero.zst", state);
+    auto list = members({"Hero.zst"});
+    ASSERT_EQ(writeVerifiedArchive(dir.file("Hero.zip"), list), ArchiveWriteResult::written);
+    UnzipArchive reused(dir.file("Hero.zip"));
+    ASSERT_EQ(reused.goToFirst(), 0);
+    EXPECT_EQ(reused.currentInfo()->compressedSize, levelOne);
+    std::vector<uint8_t> data;
+    ASSERT_EQ(reused.readCurrent(data, 1 << 20), 0);
+    EXPECT_EQ(data, state);
+    auto fresh = members({"Hero.zst"});
+    ASSERT_EQ(writeVerifiedArchive(dir.file("Fresh.zip"), fresh), ArchiveWriteResult::written);
+    UnzipArchive deflated(dir.file("Fresh.zip"));
+    ASSERT_EQ(deflated.goToFirst(), 0);
+    EXPECT_NE(deflated.currentInfo()->compressedSize, levelOne);
+    fs::remove(dir.file("Fresh.zip"));
+
+    writeLevelOneZip(dir.file("Hero.zip"), "Hero.zst", state);
+    const auto oldArchive = dir.read("Hero.zip");
+    std::vector<uint8_t> other = state;
+    other[100] ^= 0x55;
+    forceCrc(other, crcOf(state));
+    ASSERT_EQ(crcOf(other), crcOf(state));
+    dir.write("Hero.zst", other);
+    list = members({"Hero.zst"});
+    EXPECT_EQ(writeVerifiedArchive(dir.file("Hero.zip"), list), ArchiveWriteResult::verifyFailed);
+    EXPECT_EQ(dir.read("Hero.zip"), oldArchive);
+    EXPECT_EQ(dir.read("Hero.zst"), other);
 }
 
 TEST_F(VerifiedArchive, OnlySourcesUnchangedSincePackingAreDeleted) {
