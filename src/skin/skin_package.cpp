@@ -29,4 +29,11 @@ SkinInstallResult installSkinPackage(const std::string& skinsDirectory, const st
                : SkinInstallResult::failed;
 }
 
+void installBundledSkinPackages(const std::string& skinsDirectory,
+                                const std::vector<BundledSkin>& skins) {
+    if (platform::resolveName(skinsDirectory, kDefaultSkinFile)) return;
+    for (const BundledSkin& skin : skins)
+        installSkinPackage(skinsDirectory, skin.fileName, skin.draw);
+}
+
 }  // namespace qvr

@@ -25,4 +25,18 @@ enum class SkinInstallResult { installed, alreadyThere, failed };
 SkinInstallResult installSkinPackage(const std::string& skinsDirectory, const std::string& fileName,
                                      const std::function<std::vector<SkinFile>()>& draw);
 
+// A skin that comes with QVR: its file name in the skins folder and how it is drawn.
+struct BundledSkin {
+    std::string fileName;
+    std::function<std::vector<SkinFile>()> draw;
+};
+
+// The first-run skin's package; its absence is what makes a skins folder new to QVR.
+inline constexpr char kDefaultSkinFile[] = "DEFAULT.ZIP";
+
+// When the skins folder holds no DEFAULT.ZIP (in any case), installs each bundled skin it lacks.
+// A folder that has one is left as the user keeps it.
+void installBundledSkinPackages(const std::string& skinsDirectory,
+                                const std::vector<BundledSkin>& skins);
+
 }  // namespace qvr
