@@ -40,6 +40,8 @@ CMainDlg::CMainDlg(std::unique_ptr<SharedSignals> sharedSignals, MessageSink& me
         *this, [this](const std::function<void()>& keepAlive) { runLaunch(keepAlive); },
         [this] { afterLaunch(); });
     routeControls();
+    skins_ = std::make_unique<SkinController>(*this);
+    colours_ = std::make_unique<ColourController>(*this);
 }
 
 CMainDlg::~CMainDlg() = default;
@@ -112,7 +114,7 @@ void CMainDlg::shutdownMainWindow() {
     if (!closeRequested) return;  // Escape and the hidden Exit button never close the window
     clearLibrary(state_->library);
     gameList_->clear();
-    emptyFolder(skinWorkFolder(settings().saveDirectory), true);
+    removeSkinWorkFolder(skinWorkFolder(settings().saveDirectory));
     launch_.reset();
     preview_.reset();  // the slideshow has ended: the close request waited for it
     state_.reset();
@@ -121,9 +123,10 @@ void CMainDlg::shutdownMainWindow() {
     done(QDialog::Rejected);
 }
 
-void CMainDlg::releasePictures() {
-    background_ = QImage();
-    logo_ = QPixmap();
+void CMainDlg::releasePictures() { skins_->releasePictures(); }
+
+void CMainDlg::writeSettingsFile() {
+    writeSettings(state_->settingsPath(), state_->config, gameList_->currentRow(), messages_);
 }
 
 // The cancel command: Escape, the hidden Exit button and the end of a close request.
@@ -141,11 +144,14 @@ void CMainDlg::closeEvent(QCloseEvent* event) {
 // Image decoding needs no set-up until the decoders land.
 void CMainDlg::initImageDecoding() {}
 
-// Until skin packages can be read every skin is one without SKIN.DAT: white text, plain buttons.
+// The skins drawn by QVR come first, so that the first-run skin is there to apply.
 void CMainDlg::applySkin() {
-    std::fill_n(colourScheme().bytes.begin(), 3 * ColourScheme::kComponents, uint8_t(255));
-    applyColourScheme();
+    skins_->installBundledSkins();
+    skins_->applySkin(false, false);
 }
+
+// The preview takes the skin's no-snapshot picture here, under PreviewLock.
+void CMainDlg::handNoSnapshotToPreview(std::shared_ptr<const Picture>) {}
 
 void CMainDlg::startPreviewThread() { preview_->start(settings(), state_->library.gameCount()); }
 
@@ -166,11 +172,9 @@ void CMainDlg::afterLaunch() {
 // The emulator settings dialog opens here, for the general options or the selected game's.
 void CMainDlg::onEmulatorSettings(bool) {}
 
-// The colour preferences dialog opens here.
-void CMainDlg::onColours() {}
+void CMainDlg::onColours() { colours_->onColours(); }
 
-// The skin dialog opens here.
-void CMainDlg::onSkins() {}
+void CMainDlg::onSkins() { skins_->onSkins(); }
 
 // The library and the save data are compressed here.
 void CMainDlg::onCompress() {}

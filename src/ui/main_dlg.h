@@ -15,6 +15,9 @@
 #include "library/library_scan.h"
 #include "ui/launch_controller.h"
 #include "ui/preview_controller.h"
+#include "skin/skin_tooltips.h"
+#include "ui/colour_controller.h"
+#include "ui/skin_controller.h"
 
 class QAction;
 
@@ -61,9 +64,19 @@ public:
     void setBackgroundPicture(QImage picture);
     void setLogoPicture(QPixmap picture);
     const QImage& backgroundPicture() const { return background_; }
+    const QPixmap& logoPicture() const { return logo_; }
+    // The skin's no-snapshot picture for the preview (null: the program's own).
+    void handNoSnapshotToPreview(std::shared_ptr<const Picture> picture);
+    // The tooltips of the ten panel buttons and the panel's check box, in the skin keys' order.
+    void setToolTipTexts(const SkinToolTips& texts);
+    // qvr.cfg with the current state and list selection.
+    void writeSettingsFile();
 
     // Read by the other windows and by tests.
     const AppState& appState() const { return *state_; }
+    AppState& appState() { return *state_; }
+    MessageSink& messages() { return messages_; }
+    const SkinController& skinController() const { return *skins_; }
     SharedSignals& sharedSignals() { return *signals_; }
     bool logoShown() const { return LogoShown; }
     bool overPreview() const { return OverPreview; }
@@ -151,6 +164,8 @@ private:
     MessageSink& messages_;
     PathPicker& pickers_;
 
+    std::unique_ptr<SkinController> skins_;
+    std::unique_ptr<ColourController> colours_;
     QListWidget* gameList_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QImage background_;  // the skin's background, mirrored while the window is flipped
