@@ -2,6 +2,8 @@
 // game's first snapshot is ready for painting (decoded and handed over under PreviewLock), for a
 // 640 x 480 PNG and for the emulator's 256 x 223 BMP. The snapshot folder holds a few hundred
 // other snapshots, as a played-in collection does. Goal: 30 ms.
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -64,6 +66,12 @@ private:
     Clock::time_point at_;
 };
 
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 void select(SharedSignals& signals, const std::string& fileName) {
     {
         std::lock_guard lock(signals.PreviewLock);
@@ -87,7 +95,8 @@ void measure(const char* label, PictureFormat format, int width, int height) {
     RepaintClock repaints;
     PreviewThread thread(signals, files, [&] { repaints.repainted(); });
     select(signals, "Game B.smc");
-    thread.StartPreviewThread({snap.path(), format, std::chrono::hours(1)}, 2);
+    thread.StartPreviewThread({snap.path(), SnapImageType(uint8_t(format)), std::chrono::hours(1)},
+                              2);
     repaints.waitBeyond(0);
 
     constexpr int kRounds = 60;
@@ -101,19 +110,23 @@ void measure(const char* label, PictureFormat format, int width, int height) {
     }
     std::sort(ms.begin(), ms.end());
 
-    // The floor: decoding the same file alone, on this thread.
-    std::vector<double> decode;
+    // The floor: decoding the same file alone, on this thread; its processor time too, which a
+    // busy machine does not inflate.
+    std::vector<double> decode, decodeCpu;
     for (int round = 0; round < kRounds; ++round) {
+        const double cpuStart = threadCpuMs();
         const Clock::time_point start = Clock::now();
         if (!LoadPicture(snap.file(std::string("Game A_1") + ext), format)) return;
         decode.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        decodeCpu.push_back(threadCpuMs() - cpuStart);
     }
     std::sort(decode.begin(), decode.end());
+    std::sort(decodeCpu.begin(), decodeCpu.end());
     std::printf(
         "%-14s median %6.2f ms   p90 %6.2f ms   max %6.2f ms   decoding alone %6.2f ms"
-        "   (goal 30 ms, %d changes)\n",
+        " (processor %5.2f ms)   goal 30 ms, %d changes\n",
         label, ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.back(), decode[decode.size() / 2],
-        kRounds);
+        decodeCpu[decodeCpu.size() / 2], kRounds);
 }
 
 }  // namespace
