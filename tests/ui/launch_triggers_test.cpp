@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QWindow>
 
+#include "ui/message_box_sink.h"
 #include "window_with_games.h"
 
 namespace qvr {
@@ -105,6 +106,22 @@ TEST_F(LaunchTriggersTest, InputMadeWhileTheGameRunsIsDroppedNotReplayedAfterwar
     EXPECT_EQ(gameList()->currentRow(), 0);
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->launchController().running());
+}
+
+// A launch's own messages ("You have not selected a game!") are windows of their own: the user
+// can answer them while the main window takes no input.
+TEST_F(LaunchTriggersTest, TheLaunchsMessagesTakeInput) {
+    bool answered = false;
+    duringRun = [&](LaunchWaiter&) {
+        test::onNextModal([&](QWidget* box) {
+            QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton);
+            answered = !box->isVisible();
+            if (!answered) static_cast<QDialog*>(box)->reject();
+        });
+        MessageBoxSink(window.get()).showMessage(kNoGameSelectedMessage, kNoGameSelectedCaption);
+    };
+    findControl<QPushButton>(window.get(), kLaunch)->click();
+    EXPECT_TRUE(answered);
 }
 
 TEST_F(LaunchTriggersTest, ALaunchCannotStartWhileOneRuns) {
