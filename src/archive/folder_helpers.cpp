@@ -6,6 +6,7 @@
 
 #include "archive/zip_archive.h"
 #include "platform/file_system.h"
+#include "platform/folder_handle.h"
 
 namespace qvr {
 
@@ -44,12 +45,9 @@ bool writeEntry(const std::string& targetFolder, const std::string& name,
 }  // namespace
 
 void emptyFolder(const std::string& folder, bool removeFolder) {
-    for (const platform::DirEntry& entry : platform::findFiles(folder, "*.*")) {
-        if (entry.isFolder) continue;
-        const std::string path = platform::joinPath(folder, entry.name);
-        platform::setNormalAttributes(path);
-        platform::deleteFile(path);
-    }
+    // A read-only file needs no attribute change here: deleting it asks nothing of the file.
+    if (auto handle = platform::FolderHandle::open(folder)) handle->deleteFiles();
+    // Removing a link fails like removing a file does: the folder it points to stays.
     if (removeFolder) platform::removeFolder(folder);
 }
 

@@ -11,7 +11,9 @@ namespace qvr {
 inline constexpr uint64_t kMaxExtractedEntrySize = uint64_t(64) << 20;
 
 // Deletes every file directly in `folder` (read-only ones too); with `removeFolder`, then removes
-// the folder, which fails silently while it still holds a subfolder. Failures are ignored.
+// the folder, which fails silently while it still holds a subfolder. Links are never followed:
+// when `folder` itself is a link nothing is deleted or removed, and a link inside it is deleted
+// itself, never what it points to. Failures are ignored.
 void emptyFolder(const std::string& folder, bool removeFolder);
 
 enum class ExtractResult {

@@ -12,6 +12,7 @@
 #include "app/settings_file.h"
 #include "archive/folder_helpers.h"
 #include "emulator/emulator_runner.h"
+#include "library/work_folder.h"
 #include "model/user_interaction.h"
 #include "platform/file_system.h"
 #include "skin/skin_work_folder.h"
@@ -57,6 +58,7 @@ bool CMainDlg::initMainWindow() {
         return false;
     }
     applyColourScheme();
+    removeStaleWorkFolders(settings().saveDirectory);  // left by a scan that was killed
     initImageDecoding();
     showLibraryError(loadLibrary(false));
     registerToolTips();

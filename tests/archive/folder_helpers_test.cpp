@@ -216,6 +216,27 @@ TEST(EmptyFolder, DeletesFilesReadOnlyTooButNeverSubfolders) {
     emptyFolder(folder, true);  // a missing folder: nothing happens
 }
 
+// A link under a work folder's name must never make QVR empty or remove what it points to,
+// and a link to a folder inside one is deleted itself, never entered.
+TEST(EmptyFolder, NeverFollowsALink) {
+    TestFolder dir;
+    dir.write("precious/keep.txt", "mine");
+    dir.write("precious/inner/deep.txt", "mine too");
+    fs::create_directory_symlink(dir.file("precious"), dir.file("linked"));
+    for (const std::string& name : {"linked", "linked/"}) {
+        emptyFolder(dir.file(name), true);
+        EXPECT_EQ(listing(dir.file("precious")), (std::vector<std::string>{"inner", "keep.txt"}));
+        EXPECT_TRUE(fs::is_symlink(dir.file("linked")));
+    }
+
+    dir.write("work/file", "x");
+    fs::create_directory_symlink(dir.file("precious"), dir.file("work/folder-link"));
+    emptyFolder(dir.file("work"), true);
+    EXPECT_FALSE(fs::exists(dir.file("work")));
+    EXPECT_EQ(listing(dir.file("precious")), (std::vector<std::string>{"inner", "keep.txt"}));
+    EXPECT_EQ(listing(dir.file("precious/inner")), std::vector<std::string>{"deep.txt"});
+}
+
 TEST(FileDosTime, FirstMatchCaseAndWildcardsAndTwoSecondSteps) {
     TestFolder dir;
     const auto file = dir.write("game.zst", "state");
