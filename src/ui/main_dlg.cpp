@@ -8,8 +8,10 @@
 
 #include "app/default_options.h"
 #include "app/game_database.h"
+#include "app/launch_game.h"
 #include "app/settings_file.h"
 #include "archive/folder_helpers.h"
+#include "emulator/emulator_runner.h"
 #include "library/work_folder.h"
 #include "model/user_interaction.h"
 #include "platform/file_system.h"
@@ -36,9 +38,9 @@ CMainDlg::CMainDlg(std::unique_ptr<SharedSignals> sharedSignals, MessageSink& me
     buildControls();
     preview_ = std::make_unique<PreviewController>(
         *this, *signals_, [this] { return control(kPreview)->geometry(); });
+    watcher_ = std::make_unique<SaveDataWatcher>(*signals_);
     launch_ = std::make_unique<LaunchController>(
-        *this, [this](const std::function<void()>& keepAlive) { runLaunch(keepAlive); },
-        [this] { afterLaunch(); });
+        *this, [this](LaunchWaiter& waiter) { runLaunch(waiter); }, [this] { afterLaunch(); });
     routeControls();
     skins_ = std::make_unique<SkinController>(*this);
     colours_ = std::make_unique<ColourController>(*this);
@@ -116,6 +118,7 @@ void CMainDlg::shutdownMainWindow() {
     gameList_->clear();
     removeSkinWorkFolder(skinWorkFolder(settings().saveDirectory));
     launch_.reset();
+    watcher_.reset();
     preview_.reset();  // the slideshow has ended: the close request waited for it
     state_.reset();
     releasePictures();
@@ -153,19 +156,24 @@ void CMainDlg::applySkin() {
 // The preview takes the skin's no-snapshot picture here, under PreviewLock.
 void CMainDlg::handNoSnapshotToPreview(std::shared_ptr<const Picture>) {}
 
-void CMainDlg::startPreviewThread() { preview_->start(settings(), state_->library.gameCount()); }
+void CMainDlg::startPreviewThread() { preview_->start(*state_); }
 
 void CMainDlg::waitForPreviewThreadEnd() { preview_->waitForEnd(); }
 
 void CMainDlg::launchSelectedGame() { launch_->launch(); }
 
-// The launch sequence of the selected game runs here, calling keepAlive while the emulator runs.
-void CMainDlg::runLaunch(const std::function<void()>&) {}
+void CMainDlg::runLaunch(LaunchWaiter& waiter) {
+    const auto runner = makeEmulatorRunner(state_->emulator);
+    launchGame(*state_, *signals_, {gameList_->currentRow(), selectedGame()},
+               {messages_, *runner, waiter, *watcher_});
+}
 
-// Back from a launch: the panel and the preview show the game as it is now.
+// Back from a launch: the panel and the preview show the game as it is now. The slideshow
+// starts again from the first snapshot even when the run was over before its wait ended (it
+// only notices a busy period at the end of a wait), so the new snapshots are in it at once.
 void CMainDlg::afterLaunch() {
     showSelectedGame();
-    update(control(kPreview)->geometry());
+    preview_->selectionChanged();
     focusGameList();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/save_data_watcher.h"
 #include "library/game_list.h"
 #include "library/library_scan.h"
 #include "ui/launch_controller.h"
@@ -145,7 +146,7 @@ private:
     void waitForPreviewThreadEnd();
     void paintPreview(QPainter& painter);
     void launchSelectedGame();
-    void runLaunch(const std::function<void()>& keepAlive);
+    void runLaunch(LaunchWaiter& waiter);
     void afterLaunch();
     void onEmulatorSettings(bool thisGame);
     void onScan();
@@ -160,6 +161,7 @@ private:
     std::unique_ptr<AppState> state_;
     // After the shared objects: both end their work before those go.
     std::unique_ptr<PreviewController> preview_;
+    std::unique_ptr<SaveDataWatcher> watcher_;  // outlives each launch: it packs afterwards
     std::unique_ptr<LaunchController> launch_;
     MessageSink& messages_;
     PathPicker& pickers_;

@@ -35,7 +35,7 @@ bool CMainDlg::runFrontendConfiguration() {
     }
     current.snapImageType = chosen.snapImageType;
     current.slideshowDelay = chosen.slideshowDelay;
-    preview_->settingsChanged(current);  // the slideshow keeps its own copy
+    preview_->settingsChanged(*state_);  // the slideshow keeps its own copy
     current.scanAppendPrompt = chosen.scanAppendPrompt;
 
     // The list options chosen at the first run are kept too: the library is loaded with them
