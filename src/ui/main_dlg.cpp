@@ -15,6 +15,7 @@
 #include "skin/skin_work_folder.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_layout.h"
+#include "ui/pointer_watch.h"
 #include "ui/program_art.h"
 
 namespace qvr {
@@ -34,6 +35,7 @@ CMainDlg::CMainDlg(std::unique_ptr<SharedSignals> sharedSignals, MessageSink& me
     setMouseTracking(true);
     buildControls();
     routeControls();
+    new PointerWatch(this, [this](std::optional<QPoint> at) { followPointer(at); });
 }
 
 CMainDlg::~CMainDlg() = default;

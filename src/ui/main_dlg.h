@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,7 @@ private:
     void restoreWindowStates();
     void applyScreenRule();
     void updatePreviewHitRect();
+    void followPointer(std::optional<QPoint> at);
     void releasePictures();
 
     // The scan as the window shows it: the progress bar stands in for the list meanwhile.
