@@ -90,8 +90,23 @@ void CMainDlg::applyScreenRule() {
     FullScreen640 = true;
     move(0, 0);
     show();
-    // The whole window, its frame and caption included, covers the screen.
-    setFixedSize(screen->size().shrunkBy(windowHandle()->frameMargins()));
+    fitFrameToScreen();
+}
+
+// The whole window, its frame and caption included, covers the screen. A window manager adds
+// the frame only after the window is shown, so the window is fitted again whenever the frame
+// it was fitted with changes.
+void CMainDlg::fitFrameToScreen() {
+    const QMargins frame = windowHandle()->frameMargins();
+    if (fittedFrame_ == frame) return;
+    fittedFrame_ = frame;
+    setFixedSize(screen()->size().shrunkBy(frame));
+    move(0, 0);
+}
+
+void CMainDlg::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    if (FullScreen640 && windowHandle()) fitFrameToScreen();
 }
 
 void CMainDlg::requestClose() {

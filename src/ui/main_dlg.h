@@ -77,6 +77,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -92,6 +93,7 @@ private:
     void showLibraryError(int loadResult);
     void restoreWindowStates();
     void applyScreenRule();
+    void fitFrameToScreen();
     void updatePreviewHitRect();
     void followPointer(std::optional<QPoint> at);
     void releasePictures();
@@ -149,6 +151,7 @@ private:
     QImage background_;  // the skin's background, mirrored while the window is flipped
     QPixmap logo_;
     QRect previewHitRect_;
+    std::optional<QMargins> fittedFrame_;  // the frame margins the window was last fitted with
 
     bool closeRequested = false;
     bool LogoShown = true;  // the control panel is hidden and the logo drawn in its place
