@@ -18,6 +18,7 @@
 #include "skin/skin_work_folder.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_layout.h"
+#include "ui/pointer_watch.h"
 #include "ui/program_art.h"
 
 namespace qvr {
@@ -44,6 +45,7 @@ CMainDlg::CMainDlg(std::unique_ptr<SharedSignals> sharedSignals, MessageSink& me
     routeControls();
     skins_ = std::make_unique<SkinController>(*this);
     colours_ = std::make_unique<ColourController>(*this);
+    new PointerWatch(this, [this](std::optional<QPoint> at) { followPointer(at); });
 }
 
 CMainDlg::~CMainDlg() = default;
@@ -98,8 +100,23 @@ void CMainDlg::applyScreenRule() {
     FullScreen640 = true;
     move(0, 0);
     show();
-    // The whole window, its frame and caption included, covers the screen.
-    setFixedSize(screen->size().shrunkBy(windowHandle()->frameMargins()));
+    fitFrameToScreen();
+}
+
+// The whole window, its frame and caption included, covers the screen. A window manager adds
+// the frame only after the window is shown, so the window is fitted again whenever the frame
+// it was fitted with changes.
+void CMainDlg::fitFrameToScreen() {
+    const QMargins frame = windowHandle()->frameMargins();
+    if (fittedFrame_ == frame) return;
+    fittedFrame_ = frame;
+    setFixedSize(screen()->size().shrunkBy(frame));
+    move(0, 0);
+}
+
+void CMainDlg::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    if (FullScreen640 && windowHandle()) fitFrameToScreen();
 }
 
 void CMainDlg::requestClose() {

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -109,7 +111,9 @@ private:
     void showLibraryError(int loadResult);
     void restoreWindowStates();
     void applyScreenRule();
+    void fitFrameToScreen();
     void updatePreviewHitRect();
+    void followPointer(std::optional<QPoint> at);
     void releasePictures();
 
     // The scan as the window shows it: the progress bar stands in for the list meanwhile.
@@ -173,6 +177,7 @@ private:
     QImage background_;  // the skin's background, mirrored while the window is flipped
     QPixmap logo_;
     QRect previewHitRect_;
+    std::optional<QMargins> fittedFrame_;  // the frame margins the window was last fitted with
 
     bool closeRequested = false;
     bool LogoShown = true;  // the control panel is hidden and the logo drawn in its place

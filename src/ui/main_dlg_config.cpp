@@ -3,6 +3,7 @@
 #include "app/game_database.h"
 #include "app/settings_file.h"
 #include "ui/control_ids.h"
+#include "ui/dialog_layout.h"
 #include "ui/frontend_cfg_dlg.h"
 #include "ui/main_dlg.h"
 
@@ -10,7 +11,8 @@ namespace qvr {
 
 bool CMainDlg::runFrontendConfiguration() {
     const bool firstRun = state_->firstRunMode;
-    CFrontendCfgDlg dialog(settings(), firstRun, state_->programFolder, messages_, pickers_, this);
+    CFrontendCfgDlg dialog(settings(), firstRun, state_->programFolder, messages_, pickers_,
+                           shownOwner(this));
     if (dialog.exec() != QDialog::Accepted) {
         if (!firstRun) update(control(main_ids::kPreview)->geometry());
         focusGameList();
