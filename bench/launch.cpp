@@ -134,7 +134,7 @@ Round oneRound(AppState& app, RomInfo& game, const test::TestFolder& dir) {
     Round round;
     round.before = milliseconds(runner.started - start);
     round.after = milliseconds(returned - runner.ended);
-    round.packing = milliseconds(packed - runner.ended);
+    round.packing = milliseconds(std::max(returned, packed) - runner.ended);
     round.total = round.before + milliseconds(std::max(returned, packed) - runner.ended);
     round.processor = processor;
     round.beforeProcessor = runner.processorAtStart - threadAtStart;
@@ -186,7 +186,7 @@ int main() {
         "median of %d rounds, emulator run excluded:\n"
         "  before the emulator starts   %7.1f ms\n"
         "  after it ends (window side)  %7.1f ms\n"
-        "  save files packed (watcher)  %7.1f ms after the end\n"
+        "  all done, packing included   %7.1f ms after the end\n"
         "  QVR's own work               %7.1f ms (goal 150 ms)\n"
         "processor time (what an unloaded machine needs, flushes to the disk aside):\n"
         "  window thread before the run %7.1f ms\n"
