@@ -29,6 +29,11 @@ int countUniqueGames(const GameLibrary& library) {
 
 }  // namespace
 
+std::string romPathMissingMessage(const std::string& romPath) {
+    return "The ROM path could not be found:\n\"" + romPath +
+           "\"\nThe game list is left as it was.";
+}
+
 int defaultScanThreads() { return int(std::max(1u, std::thread::hardware_concurrency())); }
 
 std::string scanFailureMessage(const std::string& failure) {
@@ -44,6 +49,11 @@ ScanResult runLibraryScan(AppState& app, SharedSignals& signals, ScanObserver& o
                           MessageSink& messages, const ScanOptions& options) {
     const auto started = std::chrono::steady_clock::now();
     ScanResult result;
+    if (!platform::folderExists(app.settings().romPath)) {
+        messages.showMessage(romPathMissingMessage(app.settings().romPath), kScanErrorCaption);
+        result.status = ScanStatus::romPathMissing;
+        return result;
+    }
     {
         BusyPeriod busy(signals);
         signals.SelectionSignal.release();
@@ -61,7 +71,7 @@ ScanResult runLibraryScan(AppState& app, SharedSignals& signals, ScanObserver& o
             } while (askForAppend && messages.askYesNo(kAppendScanQuestion, kAppendScanCaption));
             findDuplicates(app.library);
             const bool saved = saveLibrary(app.databasePath(), app.library, app.defaultOptions());
-            result.databaseSaved = saved && !app.library.empty();
+            result.databaseSaved = saved;
         } catch (const ScanFailure& failure) {
             app.library = std::move(previous);
             result.status = ScanStatus::failed;
@@ -71,7 +81,7 @@ ScanResult runLibraryScan(AppState& app, SharedSignals& signals, ScanObserver& o
     }
     observer.scanFinished();
     if (result.status == ScanStatus::failed)
-        messages.showMessage(scanFailureMessage(result.failure), kScanFailedCaption);
+        messages.showMessage(scanFailureMessage(result.failure), kScanErrorCaption);
     result.games = app.library.gameCount();
     result.uniqueGames = countUniqueGames(app.library);
     result.problemArchives = countProblemArchives(app.library);

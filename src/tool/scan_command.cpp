@@ -7,7 +7,6 @@
 #include <ostream>
 
 #include "library/library_scan.h"
-#include "platform/file_system.h"
 #include "tool/commands.h"
 #include "tool/home_options.h"
 
@@ -22,7 +21,7 @@ const char* const kScanUsage =
     "        is answered No. Exit codes: 0 qvr.dat written; 1 the ROM folder is missing, the\n"
     "        scan failed (a write in its work folder failed; qvr.dat is left as it was) or\n"
     "        qvr.dat could not be written; 2 wrong command line; 3 no games found (qvr.dat\n"
-    "        is left as it was).\n";
+    "        now holds no games).\n";
 
 const char* const kThreadsOptionHelp =
     "  --threads N      examine images on up to N threads (default: the number of cores);\n"
@@ -123,14 +122,14 @@ int scanCommand(const Arguments& arguments, std::ostream& out, std::ostream& err
         return kExitFailure;
     }
     const std::string& romPath = app.settings().romPath;
-    if (!platform::folderExists(romPath)) {
-        err << "qvrtool scan: the ROM folder \"" << romPath << "\" does not exist\n";
-        return kExitFailure;
-    }
     SharedSignals signals;
     TerminalProgress progress(err);
     SilentMessages messages;
     const ScanResult result = runLibraryScan(app, signals, progress, messages, options->scan);
+    if (result.status == ScanStatus::romPathMissing) {
+        err << "qvrtool scan: the ROM folder \"" << romPath << "\" does not exist\n";
+        return kExitFailure;
+    }
     if (result.status == ScanStatus::failed) {
         err << "qvrtool scan: the scan stopped: " << result.failure << "; \"" << app.databasePath()
             << "\" is left as it was\n";
@@ -140,14 +139,14 @@ int scanCommand(const Arguments& arguments, std::ostream& out, std::ostream& err
     out << result.games << " games, " << result.uniqueGames << " unique, " << result.problemArchives
         << " problem archives, " << std::fixed << std::setprecision(2) << result.seconds
         << " seconds\n";
-    if (result.games == 0) {
-        err << "qvrtool scan: no games found in \"" << romPath << "\"; \"" << app.databasePath()
-            << "\" is left as it was\n";
-        return kExitNoGames;
-    }
     if (!result.databaseSaved) {
         err << "qvrtool scan: could not write \"" << app.databasePath() << "\"\n";
         return kExitFailure;
+    }
+    if (result.games == 0) {
+        err << "qvrtool scan: no games found in \"" << romPath << "\"; \"" << app.databasePath()
+            << "\" now holds no games\n";
+        return kExitNoGames;
     }
     return kExitSuccess;
 }

@@ -77,7 +77,7 @@ protected:
         EXPECT_EQ(signals.PreviewGameName, "old.smc");
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0],
-                  std::string(kScanFailedCaption) + ": " + scanFailureMessage(result.failure));
+                  std::string(kScanErrorCaption) + ": " + scanFailureMessage(result.failure));
         EXPECT_EQ(observer.events.back(), "scanFinished");
         EXPECT_FALSE(signals.BusyFlag);
     }

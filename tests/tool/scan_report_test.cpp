@@ -132,15 +132,16 @@ TEST_F(ScanReportTool, ExitCodes) {
     };
     folder.write("home/qvr.dat", "old");
     const Case cases[] = {
-        {{"scan", "--rom-path", folder.file("missing")}, 1},
-        {{"scan"}, 3},  // an empty ROM folder: no games
+        {{"scan", "--rom-path", folder.file("missing")}, 1},  // qvr.dat is left as it was
+        {{"report"}, 3},                                      // "old" is no zip archive
+        {{"scan"}, 3},  // an empty ROM folder: no games, and qvr.dat now says so
+        {{"report"}, 3},
         {{"scan", "--rom-path"}, 2},
         {{"scan", "--fast"}, 2},
         {{"scan", "--threads"}, 2},
         {{"scan", "--threads", "0"}, 2},
         {{"scan", "--threads", "2x"}, 2},
         {{"scan", "--threads", "3"}, 3},
-        {{"report"}, 3},  // "old" is no zip archive
         {{"report", "--jap", "--non-jap"}, 2},
         {{"report", "--home"}, 2},
         {{"scan", "--help"}, 0},
@@ -150,7 +151,9 @@ TEST_F(ScanReportTool, ExitCodes) {
         const ToolProcess result = run(c.arguments);
         EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments[0] << " " << result.err;
     }
-    EXPECT_EQ(folder.read("home/qvr.dat"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    GameLibrary stored;
+    EXPECT_EQ(readLibraryFile(folder.file("home/qvr.dat"), stored, false), kLibraryLoaded);
+    EXPECT_TRUE(stored.empty());
 
     const auto gamelist = std::vector<uint8_t>(40, 0);
     writeForgedZip(folder.file("home/qvr.dat"),
