@@ -11,6 +11,7 @@
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -369,6 +370,14 @@ double seconds(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
+// Processor seconds of the whole process, every thread counted.
+double processorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto toSeconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -393,12 +402,15 @@ void timeAgainstTheFloor(const fs::path& root, const fs::path& home, int rounds,
                          double parallelGoal) {
     Floor floor;
     floor.run(root);  // warms the page cache for all
-    std::vector<double> floorTimes, aloneTimes, parallelTimes, aloneRatios, parallelRatios;
+    std::vector<double> floorTimes, aloneTimes, parallelTimes, aloneRatios, parallelRatios,
+        coresBusy;
     ScanResult alone, parallel;
     for (int round = 0; round < rounds; ++round) {
         floorTimes.push_back(seconds([&] { floor.run(root); }));
         aloneTimes.push_back(seconds([&] { alone = scan(root, home, 1); }));
+        const double processorBefore = processorSeconds();
         parallelTimes.push_back(seconds([&] { parallel = scan(root, home, threads); }));
+        coresBusy.push_back((processorSeconds() - processorBefore) / parallelTimes.back());
         aloneRatios.push_back(aloneTimes.back() / floorTimes.back());
         parallelRatios.push_back(parallelTimes.back() / floorTimes.back());
     }
@@ -417,6 +429,11 @@ void timeAgainstTheFloor(const fs::path& root, const fs::path& home, int rounds,
         "(goal: at most %.2f)\n",
         threads, *std::min_element(parallelTimes.begin(), parallelTimes.end()),
         median(parallelTimes), median(parallelRatios), parallelGoal);
+    // On a machine other work keeps busy, the cores the scan got tell more than its time.
+    std::printf(
+        "  Scan, %d threads:                %.2f cores busy on the median (processor "
+        "seconds / seconds)\n",
+        threads, median(coresBusy));
 }
 
 void printPeakMemory(const fs::path& root, const fs::path& home, const Library& library,
