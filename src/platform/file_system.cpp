@@ -385,6 +385,15 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size)
     return file.commit(true);
 }
 
+bool writeScratchFile(const std::string& path, const void* data, size_t size) {
+    FileDescriptor file(
+        open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (file.get() < 0) return false;
+    if (writeAll(file.get(), static_cast<const uint8_t*>(data), size)) return true;
+    unlink(path.c_str());
+    return false;
+}
+
 std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path, uint64_t maxSize) {
     // Non-blocking open: a named pipe must not hang the caller; only regular files are read.
     FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));

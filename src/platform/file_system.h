@@ -82,6 +82,11 @@ bool isCdRomDrive(const std::string& path);
 // writable first. False when any step fails; the old file then stays whole.
 bool writeFileAtomically(const std::string& path, const void* data, size_t size);
 
+// Writes `data` to `path` in place, without flushing it to disk: for scratch files that are
+// rebuilt whenever they are needed. A link in the file's place is never followed (the write
+// fails), and a failed write removes what it left. False when any step fails.
+bool writeScratchFile(const std::string& path, const void* data, size_t size);
+
 // Flushes `temporary` to disk and renames it over `target` (whose read-only attribute is
 // cleared first). On failure the temporary file is removed and the target stays as it was.
 bool replaceFile(const std::string& temporary, const std::string& target);

@@ -23,7 +23,9 @@ SkinWorkFolderResult refillSkinWorkFolder(const std::string& workFolder,
     emptyFolder(workFolder, false);
     if (!platform::createFolder(workFolder) || !isRealFolder(workFolder))
         return SkinWorkFolderResult::notCreated;
-    ExtractArchive(packagePath, workFolder, kMaxSkinEntrySize);
+    // The folder is refilled at every start: its files need not survive a crash.
+    ExtractArchive(packagePath, workFolder, kMaxSkinEntrySize, ExistingFile::replace,
+                   ExtractedFiles::scratch);
     return SkinWorkFolderResult::filled;
 }
 

@@ -32,6 +32,11 @@ CMainDlg::CMainDlg(std::unique_ptr<SharedSignals> sharedSignals, MessageSink& me
     setFixedSize(dialogUnitsX(425), dialogUnitsY(284));
     setMouseTracking(true);
     buildControls();
+    preview_ = std::make_unique<PreviewController>(
+        *this, *signals_, [this] { return control(kPreview)->geometry(); });
+    launch_ = std::make_unique<LaunchController>(
+        *this, [this](const std::function<void()>& keepAlive) { runLaunch(keepAlive); },
+        [this] { afterLaunch(); });
     routeControls();
     skins_ = std::make_unique<SkinController>(*this);
     colours_ = std::make_unique<ColourController>(*this);
@@ -42,7 +47,6 @@ CMainDlg::~CMainDlg() = default;
 bool CMainDlg::initMainWindow() {
     addAboutEntry();
     setWindowIcon(programIcon(IconId::program));
-    // The preview picture starts empty: the preview lands with the slideshow.
     state_ = std::make_unique<AppState>();
     state_->programFolder = platform::currentFolder();
 
@@ -108,6 +112,8 @@ void CMainDlg::shutdownMainWindow() {
     clearLibrary(state_->library);
     gameList_->clear();
     removeSkinWorkFolder(skinWorkFolder(settings().saveDirectory));
+    launch_.reset();
+    preview_.reset();  // the slideshow has ended: the close request waited for it
     state_.reset();
     releasePictures();
     signals_.reset();
@@ -141,17 +147,25 @@ void CMainDlg::applySkin() {
     skins_->applySkin(false, false);
 }
 
-// The preview takes the skin's no-snapshot picture here, under PreviewLock.
-void CMainDlg::handNoSnapshotToPreview(std::shared_ptr<const Picture>) {}
+void CMainDlg::handNoSnapshotToPreview(std::shared_ptr<const Picture> picture) {
+    preview_->setSkinNoSnapshot(std::move(picture));
+}
 
-// The snapshot slideshow's thread starts here.
-void CMainDlg::startPreviewThread() {}
+void CMainDlg::startPreviewThread() { preview_->start(settings(), state_->library.gameCount()); }
 
-// The slideshow thread's last signal, PreviewEndedSignal, is awaited here.
-void CMainDlg::waitForPreviewThreadEnd() {}
+void CMainDlg::waitForPreviewThreadEnd() { preview_->waitForEnd(); }
 
-// The selected game is launched in the emulator here.
-void CMainDlg::launchSelectedGame() {}
+void CMainDlg::launchSelectedGame() { launch_->launch(); }
+
+// The launch sequence of the selected game runs here, calling keepAlive while the emulator runs.
+void CMainDlg::runLaunch(const std::function<void()>&) {}
+
+// Back from a launch: the panel and the preview show the game as it is now.
+void CMainDlg::afterLaunch() {
+    showSelectedGame();
+    update(control(kPreview)->geometry());
+    focusGameList();
+}
 
 // The emulator settings dialog opens here, for the general options or the selected game's.
 void CMainDlg::onEmulatorSettings(bool) {}

@@ -15,6 +15,8 @@
 #include "library/library_scan.h"
 #include "skin/skin_tooltips.h"
 #include "ui/colour_controller.h"
+#include "ui/launch_controller.h"
+#include "ui/preview_controller.h"
 #include "ui/skin_controller.h"
 
 class QAction;
@@ -74,11 +76,12 @@ public:
     const AppState& appState() const { return *state_; }
     AppState& appState() { return *state_; }
     MessageSink& messages() { return messages_; }
-    const SkinController& skinController() const { return *skins_; }
+    SkinController& skinController() { return *skins_; }
     SharedSignals& sharedSignals() { return *signals_; }
     bool logoShown() const { return LogoShown; }
     bool overPreview() const { return OverPreview; }
     QRect previewHitRect() const { return previewHitRect_; }
+    LaunchController& launchController() { return *launch_; }
     // The listed games in list order, as the report and the random choice see them.
     std::vector<GameListItem> listedGames() const;
 
@@ -89,6 +92,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -141,6 +145,8 @@ private:
     void waitForPreviewThreadEnd();
     void paintPreview(QPainter& painter);
     void launchSelectedGame();
+    void runLaunch(const std::function<void()>& keepAlive);
+    void afterLaunch();
     void onEmulatorSettings(bool thisGame);
     void onScan();
     void onColours();
@@ -152,6 +158,9 @@ private:
 
     std::unique_ptr<SharedSignals> signals_;
     std::unique_ptr<AppState> state_;
+    // After the shared objects: both end their work before those go.
+    std::unique_ptr<PreviewController> preview_;
+    std::unique_ptr<LaunchController> launch_;
     MessageSink& messages_;
     PathPicker& pickers_;
 

@@ -308,13 +308,11 @@ TEST_F(MainDlgLibraryTest, TheListIsFilledSortedAndTheSavedSelectionRestored) {
     EXPECT_FALSE(findControl<QPlainTextEdit>(window.get(), kInfoValues)->toPlainText().isEmpty());
     SharedSignals& shared = window->sharedSignals();
     EXPECT_EQ(shared.PreviewGameName, "b.smc");
-    EXPECT_TRUE(shared.SelectionSignal.tryTake());
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(listHasFocus());
 
     QTest::keyClick(gameList(), Qt::Key_Down);
     EXPECT_EQ(shared.PreviewGameName, "c.zip");
-    EXPECT_TRUE(shared.SelectionSignal.tryTake());
 
     window->close();
     EXPECT_EQ(settingsFile().at(0), 2);  // the selection is saved at close
@@ -398,7 +396,6 @@ TEST_F(MainDlgTest, ANewRomFolderIsScannedBeforeTheListOptionsApply) {
     SharedSignals& shared = window->sharedSignals();
     EXPECT_EQ(shared.PreviewGameName, "zeta.smc");
     EXPECT_FALSE(shared.BusyFlag);
-    EXPECT_TRUE(shared.ResumePreviewSignal.tryTake());
     EXPECT_TRUE(listHasFocus());
 }
 

@@ -1,6 +1,8 @@
 // A picture of the main window with a small library, for the README. With QVR_SCREENSHOT set
 // to a file name the picture is written there too.
 #include <QImage>
+#include <QTest>
+#include <mutex>
 
 #include "ui/main_dlg.h"
 #include "ui_test_support.h"
@@ -31,6 +33,10 @@ TEST(Screenshot, MainWindowWithAFewGames) {
     library.japUncompressedMB = 2;
     test::writeLibraryFile(home.path(), std::move(library));
     SettingsFileContents config = test::configuredSettings(home.path());
+    // As after a first start: the configuration made the save folder, the default skin gave
+    // its colours.
+    home.write("SAVE/keep", std::string());
+    config.colourScheme = test::defaultSkinColours();
     test::writeSettingsFile(home.path(), config, 2);
 
     test::RecordingMessages messages;
@@ -38,6 +44,11 @@ TEST(Screenshot, MainWindowWithAFewGames) {
     CMainDlg window(std::make_unique<SharedSignals>(), messages, pickers);
     ASSERT_TRUE(window.initMainWindow());
     window.show();
+    // The slideshow has shown what it has for the selected game (no snapshot here).
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        std::lock_guard lock(window.sharedSignals().PreviewLock);
+        return window.sharedSignals().previewPicture.picture() != nullptr;
+    }));
     const QImage picture = window.grab().toImage();
 
     EXPECT_EQ(picture.size(), QSize(638, 462));

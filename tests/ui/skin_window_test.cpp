@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <filesystem>
+#include <mutex>
 
 #include "platform/file_system.h"
 #include "skin/skin_pictures.h"
@@ -283,6 +284,29 @@ TEST_F(SkinWindowTest, TheSecondSkinSwitchesTheWholeLook) {
     if (!folder.isEmpty()) {
         EXPECT_TRUE(consoleLook.save(folder + "/main_window_console.png", "PNG"));
     }
+}
+
+TEST_F(SkinWindowTest, TheSkinsNoSnapshotPictureGoesToThePreviewAtOnce) {
+    GameLibrary library;
+    library.games.push_back(test::makeGame("game.smc", 1));
+    test::writeLibraryFile(home.path(), std::move(library));
+    SkinBuilder()
+        .skinDat("SKINNAME \"Test\"")
+        .picture("NoSnap.png", solidPicture(40, 30, {1, 2, 3}))
+        .writeTo(skin("TEST.ZIP"));
+    SkinBuilder().skinDat("SKINNAME \"Plain\"").writeTo(skin("PLAIN.ZIP"));
+    start();
+    auto shown = [&] {
+        std::lock_guard lock(window->sharedSignals().PreviewLock);
+        const Picture* picture = window->sharedSignals().previewPicture.picture();
+        return picture ? QSize(picture->width, picture->height) : QSize();
+    };
+    // The game has no snapshot: the slideshow shows the skin's picture.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown() == QSize(40, 30); }));
+    chooseSkin("Plain");
+    EXPECT_EQ(shown(), QSize(256, 223));  // the program's own
+    chooseSkin("Test");
+    EXPECT_EQ(shown(), QSize(40, 30));
 }
 
 TEST_F(SkinWindowTest, ShutdownRemovesTheWorkFolder) {
