@@ -1,9 +1,10 @@
 // The default skin as users first meet it: the window's pixels come from the skin's background
 // where no control covers them, and differ from the plain window. With QVR_DOCS_PICTURES set to
-// a folder, pictures for the documentation are written there: the window flipped and with its
-// control panel hidden, the skin dialog and the colour dialog.
+// a folder, pictures for the documentation are written there: the window flipped, with its
+// control panel hidden and with the Console skin, the skin dialog and the colour dialog.
 #include <QCheckBox>
 #include <QImage>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <mutex>
@@ -100,6 +101,18 @@ TEST_F(SkinScreenshot, TheDefaultSkinPaintsTheWindow) {
     findControl<QCheckBox>(window.get(), kShowPanel)->click();
     ASSERT_TRUE(window->logoShown());
     save(window->grab().toImage(), "main_window_logo.png");
+}
+
+TEST_F(SkinScreenshot, TheConsoleSkin) {
+    auto window = start();
+    test::onNextModal([](QWidget* dialog) {
+        auto* list = findControl<QListWidget>(dialog, skin_ids::kSkinList);
+        list->setCurrentItem(list->findItems("Console", Qt::MatchExactly).at(0));
+        findControl<QPushButton>(dialog, skin_ids::kOk)->click();
+    });
+    findControl<QPushButton>(window.get(), kSkins)->click();
+    ASSERT_EQ(window->appState().settings().skinName, "Console");
+    save(window->grab().toImage(), "main_window_console.png");
 }
 
 TEST_F(SkinScreenshot, TheTwoDialogs) {

@@ -214,6 +214,24 @@ TEST_F(SkinWindowTest, ASkinChosenWhileFlippedIsMirroredWithItsLogoOnTheLeft) {
     EXPECT_EQ(control(kLogo)->geometry(), QRect(485 - 30, 130 - 20, 60, 40));
 }
 
+TEST_F(SkinWindowTest, AWorkFolderThatIsALinkIsNeitherFilledNorRead) {
+    SkinBuilder()
+        .skinDat("SKINNAME \"Test\"")
+        .picture("scan_up.png", solidPicture(78, 36, {255, 0, 0}))
+        .writeTo(skin("TEST.ZIP"));
+    home.write("elsewhere/SKIN.DAT", std::string("SCAN \"Planted\""));
+    home.write("elsewhere/keep.txt", std::string("mine"));
+    std::filesystem::create_directory_symlink(home.file("elsewhere"),
+                                              skinWorkFolder(home.file("SAVE")));
+    start();
+    EXPECT_FALSE(ownerDrawn(kScan));
+    EXPECT_EQ(control(kScan)->toolTip(), "Scan the configured rom path for games");
+    EXPECT_TRUE(platform::fileExists(home.file("elsewhere/keep.txt")));
+    EXPECT_FALSE(platform::fileExists(home.file("elsewhere/scan_up.png")));
+    window->close();
+    EXPECT_TRUE(platform::fileExists(home.file("elsewhere/keep.txt")));
+}
+
 TEST_F(SkinWindowTest, ColoursDatCountsAtTheFirstRunAndFromTheDialogOnly) {
     const ColourScheme mine = test::countingScheme(1);
     const ColourScheme skins = test::countingScheme(100);
@@ -280,10 +298,6 @@ TEST_F(SkinWindowTest, TheSecondSkinSwitchesTheWholeLook) {
               defaultLook.pixelColor(control(kScan)->pos() + QPoint(39, 18)));
     for (int id : kSkinButtons) EXPECT_TRUE(ownerDrawn(id)) << id;
     EXPECT_EQ(control(kRandomGame)->toolTip(), "Surprise me");
-    const QString folder = qEnvironmentVariable("QVR_DOCS_PICTURES");
-    if (!folder.isEmpty()) {
-        EXPECT_TRUE(consoleLook.save(folder + "/main_window_console.png", "PNG"));
-    }
 }
 
 TEST_F(SkinWindowTest, TheSkinsNoSnapshotPictureGoesToThePreviewAtOnce) {
