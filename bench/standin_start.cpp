@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "emulator/foreign_paths.h"
 #include "platform/file_system.h"
 #include "support/child_process.h"
 #include "support/standin_record.h"
@@ -60,7 +61,7 @@ void native() {
 
 test::ChildRun wineRun(const test::TestFolder& dir) {
     test::ChildCommand command;
-    command.argv = {"wine", "ZSNESW.EXE", test::winePath("/roms/Game.smc")};
+    command.argv = {"wine", "ZSNESW.EXE", wineDrivePath("/roms/Game.smc")};
     command.workingFolder = dir.file("emu");
     command.environment = test::wineEnvironment(dir.path());
     command.timeout = std::chrono::seconds(300);
@@ -77,7 +78,7 @@ void wine() {
     for (int prefix = 0; prefix < 2; ++prefix) {
         test::TestFolder dir;
         prepare(dir, "wine/ZSNESW.EXE", "ZSNESW.EXE", "zsnesw.cfg",
-                test::winePath(dir.file("save")));
+                wineDrivePath(dir.file("save")));
         cold.push_back(wineRun(dir));
         for (int i = 0; i < 3; ++i) warm.push_back(wineRun(dir));
         test::stopWineServer(test::wineEnvironment(dir.path()));

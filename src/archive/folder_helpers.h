@@ -11,7 +11,9 @@ namespace qvr {
 inline constexpr uint64_t kMaxExtractedEntrySize = uint64_t(64) << 20;
 
 // Deletes every file directly in `folder` (read-only ones too); with `removeFolder`, then removes
-// the folder, which fails silently while it still holds a subfolder. Failures are ignored.
+// the folder, which fails silently while it still holds a subfolder. Links are never followed:
+// when `folder` itself is a link nothing is deleted or removed, and a link inside it is deleted
+// itself, never what it points to. Failures are ignored.
 void emptyFolder(const std::string& folder, bool removeFolder);
 
 enum class ExtractResult {
@@ -23,14 +25,10 @@ enum class ExtractResult {
 // What an entry does to a file of its name that is already in the folder.
 enum class ExistingFile {
     replace,    // the entry's bytes replace it
-    keepNewer,  // it stays when its DOS date and time is not earlier than the entry's: a file
-                // left loose by a packing that failed is newer than the archive's copy
+    keepNewer,  // it stays when its DOS date and time is later than the entry's: a file left
+                // loose by a packing that failed is newer than the archive's copy, while one
+                // extracted earlier carries the entry's own time
 };
-
-// How extracted files are written. Durable: each through a temporary file flushed to disk and
-// renamed into place, as save data must be. Scratch: in place and unflushed, never through a
-// link, for a work folder that is refilled whenever it is needed.
-enum class ExtractedFiles { durable, scratch };
 
 // Writes every entry of the zip archive as a file into `targetFolder`, carrying the entry's time
 // stamp. Only the last component of an entry's name is used (an empty or dot name is skipped);
@@ -39,8 +37,7 @@ enum class ExtractedFiles { durable, scratch };
 // file of its own; an entry whose file cannot be written is skipped.
 ExtractResult ExtractArchive(const std::string& archivePath, const std::string& targetFolder,
                              uint64_t maxEntrySize = kMaxExtractedEntrySize,
-                             ExistingFile existing = ExistingFile::replace,
-                             ExtractedFiles files = ExtractedFiles::durable);
+                             ExistingFile existing = ExistingFile::replace);
 
 // The last-write time, as a DOS date and time, of the first entry matching `path` (its last
 // component may hold wildcards), or nullopt when nothing matches.

@@ -23,14 +23,8 @@ SkinWorkFolderResult refillSkinWorkFolder(const std::string& workFolder,
     emptyFolder(workFolder, false);
     if (!platform::createFolder(workFolder) || !isRealFolder(workFolder))
         return SkinWorkFolderResult::notCreated;
-    // The folder is refilled at every start: its files need not survive a crash.
-    ExtractArchive(packagePath, workFolder, kMaxSkinEntrySize, ExistingFile::replace,
-                   ExtractedFiles::scratch);
+    ExtractArchive(packagePath, workFolder, kMaxSkinEntrySize);
     return SkinWorkFolderResult::filled;
-}
-
-void removeSkinWorkFolder(const std::string& workFolder) {
-    if (!isLink(workFolder)) emptyFolder(workFolder, true);
 }
 
 }  // namespace qvr

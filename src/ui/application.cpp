@@ -67,7 +67,7 @@ int runApplication(int argc, char** argv) {
         return 1;
     }
     QApplication application(argc, argv);
-    platform::SingleInstanceLock instance(kMainWindowCaption);
+    platform::SingleInstanceLock instance(kMainWindowCaption, platform::currentFolder());
     MessageBoxSink ownerless;
     if (!isOnlyInstance(instance.acquired(), ownerless)) return 0;
     MessageBoxSink messages;

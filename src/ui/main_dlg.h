@@ -7,10 +7,12 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/save_data_watcher.h"
 #include "library/game_list.h"
 #include "library/library_scan.h"
 #include "skin/skin_tooltips.h"
@@ -93,6 +95,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -108,7 +111,9 @@ private:
     void showLibraryError(int loadResult);
     void restoreWindowStates();
     void applyScreenRule();
+    void fitFrameToScreen();
     void updatePreviewHitRect();
+    void followPointer(std::optional<QPoint> at);
     void releasePictures();
 
     // The scan as the window shows it: the progress bar stands in for the list meanwhile.
@@ -145,7 +150,7 @@ private:
     void waitForPreviewThreadEnd();
     void paintPreview(QPainter& painter);
     void launchSelectedGame();
-    void runLaunch(const std::function<void()>& keepAlive);
+    void runLaunch(LaunchWaiter& waiter);
     void afterLaunch();
     void onEmulatorSettings(bool thisGame);
     void onScan();
@@ -160,6 +165,7 @@ private:
     std::unique_ptr<AppState> state_;
     // After the shared objects: both end their work before those go.
     std::unique_ptr<PreviewController> preview_;
+    std::unique_ptr<SaveDataWatcher> watcher_;  // outlives each launch: it packs afterwards
     std::unique_ptr<LaunchController> launch_;
     MessageSink& messages_;
     PathPicker& pickers_;
@@ -171,6 +177,7 @@ private:
     QImage background_;  // the skin's background, mirrored while the window is flipped
     QPixmap logo_;
     QRect previewHitRect_;
+    std::optional<QMargins> fittedFrame_;  // the frame margins the window was last fitted with
 
     bool closeRequested = false;
     bool LogoShown = true;  // the control panel is hidden and the logo drawn in its place

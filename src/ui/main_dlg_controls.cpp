@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolTip>
@@ -15,6 +14,7 @@
 #include "report/rom_report.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_layout.h"
+#include "ui/info_panel.h"
 #include "ui/main_dlg.h"
 #include "ui/main_window_layout.h"
 
@@ -30,7 +30,7 @@ enum class Kind {
     checkBox,
     gameList,
     hiddenButton,
-    multiLineEdit,
+    infoPanel,
     rightStatic,
     centredEdit,
     centredStatic,
@@ -66,7 +66,7 @@ std::vector<ControlLayout> mainWindowControls() {
         {kGameList, Kind::gameList, "", {13, 174, 177, 97}},
         {kLaunch, Kind::hiddenButton, "Launch", {47, 115, 50, 14}, true},
         {kExit, Kind::hiddenButton, "Exit", {48, 92, 50, 14}, true},
-        {kInfoValues, Kind::multiLineEdit, "", {282, 166, 130, 105}},
+        {kInfoValues, Kind::infoPanel, "", {282, 166, 130, 105}},
         {kInfoLegend, Kind::rightStatic, legendText(), {236, 166, 45, 105}},
         {kLibrarySize, Kind::centredEdit, "", {236, 27, 176, 14}},
         {kLibrarySizeCaption, Kind::centredStatic, "Total Library Size", {292, 12, 64, 14}},
@@ -125,16 +125,8 @@ QWidget* makeControl(QWidget* parent, const ControlLayout& entry) {
             list->setSelectionMode(QAbstractItemView::SingleSelection);
             return list;
         }
-        case Kind::multiLineEdit: {
-            // Thirteen lines of the dialog font just fit, without a frame or scroll bars.
-            auto* edit = placeControl<QPlainTextEdit>(parent, entry.id, entry.units);
-            edit->setReadOnly(true);
-            edit->setFrameShape(QFrame::NoFrame);
-            edit->document()->setDocumentMargin(1);
-            edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            return edit;
-        }
+        case Kind::infoPanel:
+            return placeControl<InfoPanel>(parent, entry.id, entry.units);
         case Kind::rightStatic:
         case Kind::centredStatic: {
             auto* label = placeControl<QLabel>(parent, entry.id, entry.units, entry.text);
@@ -190,7 +182,7 @@ void CMainDlg::buildControls() {
     findControl<QPushButton>(this, kLaunch)->setDefault(true);
 
     // The legend's lines sit beside the values' lines.
-    auto* values = findControl<QPlainTextEdit>(this, kInfoValues);
+    auto* values = findControl<InfoPanel>(this, kInfoValues);
     const int top = values->frameWidth() + int(values->document()->documentMargin());
     findControl<QLabel>(this, kInfoLegend)->setContentsMargins(0, top, 0, 0);
 }

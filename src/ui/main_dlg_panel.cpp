@@ -95,8 +95,12 @@ void CMainDlg::updatePreviewHitRect() {
     previewHitRect_ = control(kPreview)->geometry().adjusted(5, 5, -5, -5);
 }
 
-void CMainDlg::mouseMoveEvent(QMouseEvent* event) {
-    OverPreview = containsEdgesIncluded(previewHitRect_, event->position().toPoint());
+void CMainDlg::mouseMoveEvent(QMouseEvent* event) { followPointer(event->position().toPoint()); }
+
+// Over the preview the pointer says GO!, and a click launches; anywhere else, on a control too,
+// or outside the window, the hover ends.
+void CMainDlg::followPointer(std::optional<QPoint> at) {
+    OverPreview = at && containsEdgesIncluded(previewHitRect_, *at);
     if (OverPreview)
         setCursor(programCursor(CursorId::go));
     else

@@ -22,7 +22,7 @@ public:
     PreviewController(QWidget& window, SharedSignals& signals, std::function<QRect()> area);
 
     // StartPreviewThread: once, after the library has been loaded and the skin applied.
-    void start(const FrontendSettings& settings, int32_t gameCount);
+    void start(const AppState& app);
     // The close request has released StopPreviewSignal: waits until the thread has ended.
     void waitForEnd();
 
@@ -30,7 +30,7 @@ public:
     void handOver(const std::string& fileName);
     // After a hand-over: the slideshow starts again from the first snapshot (SelectionSignal).
     void selectionChanged();
-    void settingsChanged(const FrontendSettings& settings);
+    void settingsChanged(const AppState& app);
     void libraryChanged(int32_t gameCount);
     // The skin's no-snapshot picture (null: the program's own). A preview that shows the
     // no-snapshot picture shows the new one at once.

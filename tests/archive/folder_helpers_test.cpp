@@ -190,23 +190,6 @@ TEST_F(ExtractArchiveTest, KeepNewerLeavesFilesNewerThanTheirEntry) {
     EXPECT_EQ(extracted("older.srm"), entry);
 }
 
-// A scratch folder's files are written in place, never through a link in their place.
-TEST_F(ExtractArchiveTest, ScratchFilesAreWrittenInPlaceAndNeverThroughALink) {
-    const std::string victim = dir.write("victim.txt", "mine");
-    fs::create_symlink(victim, target + "/linked.txt");
-    dir.write("out/old.txt", "a longer old text");
-    const auto fresh = bytes(40, 2);
-    writeZip(archive, {{"linked.txt", bytes(10, 1)}, {"old.txt", fresh}, {"new.txt", fresh}});
-    EXPECT_EQ(ExtractArchive(archive, target, kMaxExtractedEntrySize, ExistingFile::replace,
-                             ExtractedFiles::scratch),
-              ExtractResult::incomplete);
-    const auto kept = dir.read("victim.txt");
-    EXPECT_EQ(std::string(kept.begin(), kept.end()), "mine");
-    EXPECT_EQ(extracted("old.txt"), fresh);
-    EXPECT_EQ(extracted("new.txt"), fresh);
-    EXPECT_EQ(platform::toDosDateTime(*platform::fileModified(target + "/new.txt")), kSomeDosTime);
-}
-
 TEST(EmptyFolder, DeletesFilesReadOnlyTooButNeverSubfolders) {
     TestFolder dir;
     const std::string folder = dir.file("work");
@@ -231,6 +214,27 @@ TEST(EmptyFolder, DeletesFilesReadOnlyTooButNeverSubfolders) {
     emptyFolder(folder, true);
     EXPECT_FALSE(platform::folderExists(folder));
     emptyFolder(folder, true);  // a missing folder: nothing happens
+}
+
+// A link under a work folder's name must never make QVR empty or remove what it points to,
+// and a link to a folder inside one is deleted itself, never entered.
+TEST(EmptyFolder, NeverFollowsALink) {
+    TestFolder dir;
+    dir.write("precious/keep.txt", "mine");
+    dir.write("precious/inner/deep.txt", "mine too");
+    fs::create_directory_symlink(dir.file("precious"), dir.file("linked"));
+    for (const char* name : {"linked", "linked/"}) {
+        emptyFolder(dir.file(name), true);
+        EXPECT_EQ(listing(dir.file("precious")), (std::vector<std::string>{"inner", "keep.txt"}));
+        EXPECT_TRUE(fs::is_symlink(dir.file("linked")));
+    }
+
+    dir.write("work/file", "x");
+    fs::create_directory_symlink(dir.file("precious"), dir.file("work/folder-link"));
+    emptyFolder(dir.file("work"), true);
+    EXPECT_FALSE(fs::exists(dir.file("work")));
+    EXPECT_EQ(listing(dir.file("precious")), (std::vector<std::string>{"inner", "keep.txt"}));
+    EXPECT_EQ(listing(dir.file("precious/inner")), std::vector<std::string>{"deep.txt"});
 }
 
 TEST(FileDosTime, FirstMatchCaseAndWildcardsAndTwoSecondSteps) {

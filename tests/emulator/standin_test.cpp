@@ -8,6 +8,8 @@
 
 #include "emulator/emulator_build_detection.h"
 #include "emulator/standin_pictures.h"
+#include "imaging/picture_file.h"
+#include "imaging/snapshot_bmp.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
 #include "support/child_process.h"
@@ -211,6 +213,29 @@ TEST(StandinEmulators, ActionsWriteTheEmulatorsFiles) {
             EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
             c.check(folder);
         }
+    }
+}
+
+// What the stand-in writes is what the program's imaging reads, the BMP after its header has
+// been rewritten as the launch does it.
+TEST(StandinEmulators, ScreenshotsDecodeWithTheProgramsImaging) {
+    StandinFolder folder(kScriptBuilds[1]);
+    folder.saveDirectoryIsTheSaveFolder();
+    ASSERT_EQ(folder.run({"/roms/Game.smc"}, "imag:BMP,imag:PNG,imag:PCX").exitCode, 0);
+    std::optional<std::vector<uint8_t>> bmp =
+        rewriteSnapshotBmp(folder.read(folder.save("IMAG0000.BMP")));
+    ASSERT_TRUE(bmp);
+    const std::vector<std::pair<std::vector<uint8_t>, PictureFormat>> files = {
+        {*bmp, PictureFormat::bmp},
+        {folder.read(folder.save("IMAG0001.PNG")), PictureFormat::png},
+        {folder.read(folder.save("IMAG0002.PCX")), PictureFormat::pcx},
+    };
+    for (const auto& [bytes, format] : files) {
+        std::optional<Picture> picture = decodePicture(bytes, format);
+        ASSERT_TRUE(picture) << pictureExtension(format);
+        EXPECT_EQ(picture->width, test::kStandinWidth);
+        EXPECT_EQ(picture->height, test::kStandinHeight);
+        EXPECT_TRUE(test::isStandinPicture(picture->pixels)) << pictureExtension(format);
     }
 }
 

@@ -1,20 +1,29 @@
 #include "ui/main_dlg.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTest>
+#include <QTextBlock>
 #include <QToolTip>
+#include <QWindow>
 #include <map>
 
+#include "archive/zip_archive.h"
 #include "archive/zip_fixtures.h"
 #include "library/game_list.h"
+#include "library/library_scan.h"
 #include "platform/file_system.h"
+#include "support/file_age.h"
+#include "support/file_size_limit.h"
 #include "support/rom_image_builder.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_layout.h"
+#include "ui/info_panel.h"
 #include "ui_test_support.h"
 
 namespace qvr {
@@ -88,6 +97,22 @@ TEST_F(MainDlgTest, FirstRunCancelledEndsTheProgramWritingNothing) {
     EXPECT_FALSE(window->isVisible());
 }
 
+// At the first run the window is not up yet: the configuration dialog opens in the middle of
+// the screen, not at the corner where the hidden window would stand, and its pickers over it.
+TEST_F(MainDlgTest, FirstRunConfigurationOpensInTheMiddleOfTheScreen) {
+    makeWindow();
+    QPoint centre;
+    test::onNextModal([&](QWidget* dialog) {
+        centre = dialog->frameGeometry().center();
+        findControl<QPushButton>(dialog, frontend_cfg_ids::kCancel)->click();
+    });
+    EXPECT_FALSE(window->initMainWindow());
+    const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+    // Qt allows for a frame it cannot know yet: up to 10 pixels across and 40 down.
+    EXPECT_NEAR(centre.x(), middle.x(), 20);
+    EXPECT_NEAR(centre.y(), middle.y(), 50);
+}
+
 TEST_F(MainDlgTest, FirstRunConfirmedStoresTheChoicesAndWritesTheSettings) {
     const std::string exe = home.write("ZSNESW.EXE", std::string("MZ"));
     makeWindow();
@@ -111,6 +136,30 @@ TEST_F(MainDlgTest, FirstRunConfirmedStoresTheChoicesAndWritesTheSettings) {
     EXPECT_EQ(written.settings.showJapanese, 0);
     EXPECT_TRUE(platform::folderExists(home.file("SAVE")));
     EXPECT_TRUE(platform::folderExists(home.file("SNAP")));
+}
+
+// At the first run no emulator is configured yet: a new save folder is written into no
+// emulator's file, and a zsnes.cfg that lies in the working folder keeps every byte. When the
+// executable beside it is the one chosen, its values become the general options.
+TEST_F(MainDlgTest, FirstRunLeavesTheSettingsFileInTheWorkingFolderAlone) {
+    const std::string text = "; mine\r\nframeskip=3\r\nvolume=70\r\nSaveDirectory=old\r\n";
+    home.write("zsnes.cfg", text);
+    const std::string exe = home.write("ZSNES.EXE", std::string("MZ"));
+    pickers.answers = {home.file("SAVES")};
+    makeWindow();
+    test::onNextModal([&](QWidget* dialog) {
+        findControl<QLineEdit>(dialog, frontend_cfg_ids::kEmulatorExe)
+            ->setText(QString::fromStdString(exe));
+        findControl<QPushButton>(dialog, frontend_cfg_ids::kBrowseSave)->click();
+        findControl<QPushButton>(dialog, frontend_cfg_ids::kOk)->click();
+    });
+
+    ASSERT_TRUE(window->initMainWindow());
+    EXPECT_EQ(window->appState().settings().saveDirectory, home.file("SAVES"));
+    EXPECT_EQ(home.read("zsnes.cfg"), std::vector<uint8_t>(text.begin(), text.end()));
+    const GameOptions& general = window->appState().config.defaultOptions;
+    EXPECT_EQ(general.frameskip, 3);
+    EXPECT_EQ(general.volume, 70);
 }
 
 TEST_F(MainDlgTest, AfterAConfirmedFirstRunTheConfigurationIsAnOrdinaryOne) {
@@ -253,6 +302,31 @@ TEST_F(MainDlgTest, ThePreviewAsksForALaunchAndTheRestOfTheSurfaceOpensAbout) {
     EXPECT_EQ(opened, "About QVR");
 }
 
+// From the preview straight onto the legend: the legend gets the move, the window none. The
+// GO! cursor goes all the same, and a click on the legend opens About instead of launching.
+TEST_F(MainDlgTest, MovingFromThePreviewOntoTheLegendEndsTheHover) {
+    start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QWindow* handle = window->windowHandle();
+    // No button held over from an earlier test, and a start away from the preview: a move is
+    // one only where the pointer was not.
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::mouseMove(handle, window->previewHitRect().center());
+    ASSERT_TRUE(window->overPreview());
+    const QPoint onLegend = control(kInfoLegend)->geometry().center();
+    QTest::mouseMove(handle, onLegend);
+    EXPECT_FALSE(window->overPreview());
+    EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+
+    QString opened;
+    test::onNextModal([&](QWidget* dialog) {
+        opened = dialog->windowTitle();
+        dialog->close();
+    });
+    QTest::mouseClick(handle, Qt::LeftButton, {}, onLegend);
+    EXPECT_EQ(opened, "About QVR");
+}
+
 TEST_F(MainDlgTest, TheAboutEntryIsOnTheWindowsMenuAndF1) {
     start();
     const auto actions = window->actions();
@@ -340,6 +414,31 @@ TEST_F(MainDlgLibraryTest, ASavedSelectionBeyondTheListSelectsTheFirstGame) {
     EXPECT_EQ(window->sharedSignals().PreviewGameName, "A.smc");
 }
 
+TEST_F(MainDlgLibraryTest, AScanThatFindsNothingIsWhatTheNextStartShows) {
+    ASSERT_TRUE(platform::createFolder(home.file("GAMES")));
+    start();
+    ASSERT_EQ(gameList()->count(), 3);
+    findControl<QPushButton>(window.get(), kScan)->click();
+    EXPECT_EQ(gameList()->count(), 0);
+    EXPECT_TRUE(window->close());
+
+    makeWindow();
+    ASSERT_TRUE(window->initMainWindow());
+    EXPECT_EQ(gameList()->count(), 0);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(MainDlgLibraryTest, AScanWithoutItsRomFolderKeepsTheListAndSaysSo) {
+    const std::vector<uint8_t> database = home.read("qvr.dat");
+    start();
+    findControl<QPushButton>(window.get(), kScan)->click();
+    EXPECT_EQ(listTexts(), (QStringList{"A.smc", "b.smc", "c.zip"}));
+    EXPECT_EQ(home.read("qvr.dat"), database);
+    const std::vector<Message> expected{
+        {romPathMissingMessage(home.file("GAMES")), kScanErrorCaption}};
+    EXPECT_EQ(messages.shown, expected);
+}
+
 TEST_F(MainDlgLibraryTest, ChangedListOptionsRebuildTheListFromTheLibrary) {
     start();
     auto configure = [&](std::function<void(QWidget*)> change) {
@@ -409,6 +508,83 @@ TEST_F(MainDlgTest, TheScanButtonListsEveryCountry) {
     EXPECT_EQ(window->sharedSignals().PreviewGameName, "Alpha.sfc");
     EXPECT_TRUE(
         findControl<QPlainTextEdit>(window.get(), kInfoValues)->toPlainText().contains("ALPHA"));
+}
+
+TEST_F(MainDlgTest, LeftoversOfAKilledScanGoAtStartUp) {
+    home.write("SAVE/qvrmulti.4242-aB3dE9/GAME.2", std::string("part"));
+    ASSERT_TRUE(test::makeOld(home.file("SAVE/qvrmulti.4242-aB3dE9")));
+    start();
+    EXPECT_FALSE(platform::folderExists(home.file("SAVE/qvrmulti.4242-aB3dE9")));
+}
+
+TEST_F(MainDlgTest, AFailedScanKeepsTheListAndSaysWhy) {
+    home.write("GAMES/zeta.smc", test::RomImageBuilder().title("ZETA").build());
+    start();
+    findControl<QPushButton>(window.get(), kScan)->click();
+    ASSERT_EQ(listTexts(), QStringList{"zeta.smc"});
+    const auto database = home.read("qvr.dat");
+    // A split set, whose parts go through the work folder, which takes none of them.
+    ZipWriter split(home.file("GAMES/split.zip"));
+    const auto part = test::RomImageBuilder().sizeBytes(2 * test::kMegabit).build();
+    ASSERT_TRUE(split.addEntry("GAME.1", part.data(), part.size(), 0));
+    ASSERT_TRUE(split.addEntry("GAME.2", part.data(), part.size(), 0));
+    ASSERT_TRUE(split.close());
+    messages.shown.clear();
+    {
+        test::FileSizeLimit limit(64 * 1024);
+        findControl<QPushButton>(window.get(), kScan)->click();
+    }
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, kScanErrorCaption);
+    EXPECT_NE(messages.shown[0].text.find("File too large"), std::string::npos)
+        << messages.shown[0].text;
+    EXPECT_EQ(listTexts(), QStringList{"zeta.smc"});
+    EXPECT_EQ(home.read("qvr.dat"), database);
+    EXPECT_TRUE(gameList()->isVisible());
+    EXPECT_FALSE(control(kProgress)->isVisible());
+    EXPECT_FALSE(window->sharedSignals().BusyFlag);
+}
+
+// Each of the thirteen values stays on its line beside its label, the longest of each table
+// too: elided where it does not fit, whole in the tooltip of its line.
+TEST_F(MainDlgTest, TheLongestValuesKeepToTheirLinesAndShowWholeInATooltip) {
+    GameLibrary library;
+    library.games.push_back(test::longestTextsGame("longest.smc"));
+    library.nonJapStoredMB = library.nonJapUncompressedMB = 1;
+    test::writeLibraryFile(home.path(), std::move(library));
+    start();
+
+    auto* panel = findControl<InfoPanel>(window.get(), kInfoValues);
+    const QStringList values = panel->values();
+    ASSERT_EQ(values.size(), 13);
+    EXPECT_EQ(values[10], " Europe, Australia, Oceania & Asia (PAL)");
+    QTextDocument* document = panel->document();
+    ASSERT_EQ(document->blockCount(), 13);
+    const int width = panel->viewport()->width() - 2 * int(document->documentMargin());
+    const int pitch = control(kInfoLegend)->fontMetrics().lineSpacing();
+    const int firstTop = int(panel->lineRect(0).top());
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+        const int line = block.blockNumber();
+        SCOPED_TRACE(line);
+        ASSERT_EQ(block.layout()->lineCount(), 1);
+        EXPECT_LE(block.layout()->lineAt(0).naturalTextWidth(), width);
+        const QRectF box = panel->lineRect(line);
+        EXPECT_EQ(int(box.top()) - firstTop, line * pitch);  // beside the legend's line
+        EXPECT_LE(box.bottom(), panel->viewport()->height());
+        const bool cut = block.text() != values[line];
+        if (cut) {
+            EXPECT_TRUE(block.text().endsWith(QChar(0x2026)));
+        }
+
+        QToolTip::hideText();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        const QPoint at = box.center().toPoint();
+        QHelpEvent help(QEvent::ToolTip, at, panel->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(panel->viewport(), &help);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(),
+                  cut ? values[line].trimmed() : QString());
+    }
+    EXPECT_NE(document->findBlockByNumber(10).text(), values[10]);  // the region was cut
 }
 
 TEST_F(MainDlgTest, ADamagedDatabaseIsReportedAndTheListStaysEmpty) {
