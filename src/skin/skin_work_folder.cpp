@@ -27,8 +27,4 @@ SkinWorkFolderResult refillSkinWorkFolder(const std::string& workFolder,
     return SkinWorkFolderResult::filled;
 }
 
-void removeSkinWorkFolder(const std::string& workFolder) {
-    if (!isLink(workFolder)) emptyFolder(workFolder, true);
-}
-
 }  // namespace qvr

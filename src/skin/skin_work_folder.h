@@ -1,8 +1,8 @@
 #pragma once
 // The folder in the save folder that holds the current skin's extracted files. It is emptied
-// and refilled for every skin applied, and removed at shutdown. It is never taken through a
-// link: a link planted under its name would turn the emptying and the extraction towards
-// another folder.
+// and refilled for every skin applied, and emptied and removed at shutdown (emptyFolder, which
+// leaves a link alone). It is never taken through a link: a link planted under its name would
+// turn the extraction towards another folder.
 #include <cstdint>
 #include <string>
 
@@ -31,8 +31,5 @@ enum class SkinWorkFolderResult {
 // says; a package that cannot be read leaves the folder empty.
 SkinWorkFolderResult refillSkinWorkFolder(const std::string& workFolder,
                                           const std::string& packagePath);
-
-// Empties and removes the work folder; a link under its name is left alone.
-void removeSkinWorkFolder(const std::string& workFolder);
 
 }  // namespace qvr

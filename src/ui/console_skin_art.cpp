@@ -39,12 +39,20 @@ QImage background() {
     image.fill(kBody);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    // Ribs across the middle, as on the console's lid; symmetric, so the flip keeps them.
-    p.setPen(QPen(QColor(190, 190, 200), 1));
+    // A vent grille between the columns, as on the console's lid; symmetric, so the flip keeps
+    // it.
     const double middle = kBackgroundSize.width() / 2.0;
-    for (int i = 0; i < 6; ++i) {
-        const double y = 180 + 14 * i;
-        p.drawLine(QPointF(middle - 22, y), QPointF(middle + 22, y));
+    const QRectF grille(middle - 20, 176, 40, 96);
+    p.setPen(QPen(kDark, 1));
+    p.setBrush(kPanel);
+    p.drawRoundedRect(grille, 6, 6);
+    for (int i = 0; i < 7; ++i) {
+        const QRectF slot(middle - 13, grille.top() + 10 + 12 * i, 26, 4);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kLight);
+        p.drawRoundedRect(slot.translated(0, 1), 2, 2);
+        p.setBrush(QColor(112, 112, 126));
+        p.drawRoundedRect(slot, 2, 2);
     }
     for (const QRect& panel :
          {around({kPreview}, 6), around({kGameList}, 6),

@@ -196,8 +196,8 @@ QImage logo(const QImage& back) {
     const QFont font = artFont(84, true);
     letters.addText(0, 0, font, "QVR");
     const QRectF bounds = letters.boundingRect();
-    letters.translate(size.width() / 2.0 - bounds.center().x(), 92 - bounds.center().y() + 4);
-    QLinearGradient gold(0, 40, 0, 130);
+    letters.translate(size.width() / 2.0 - bounds.center().x(), 84 - bounds.center().y());
+    QLinearGradient gold(0, 30, 0, 120);
     gold.setColorAt(0, QColor(255, 236, 160));
     gold.setColorAt(0.55, kGold);
     gold.setColorAt(1, QColor(255, 140, 60));
@@ -208,7 +208,7 @@ QImage logo(const QImage& back) {
     p.setBrush(gold);
     p.drawPath(letters);
 
-    drawGamepad(p, QRectF(55, 132, 130, 40));
+    drawGamepad(p, QRectF(55, 136, 130, 38));
     p.setFont(artFont(12, false));
     p.setPen(kSoftBlue);
     p.drawText(QRectF(0, 178, size.width(), 18), Qt::AlignCenter, "game library for ZSNES");

@@ -133,7 +133,7 @@ void CMainDlg::shutdownMainWindow() {
     if (!closeRequested) return;  // Escape and the hidden Exit button never close the window
     clearLibrary(state_->library);
     gameList_->clear();
-    removeSkinWorkFolder(skinWorkFolder(settings().saveDirectory));
+    emptyFolder(skinWorkFolder(settings().saveDirectory), true);
     launch_.reset();
     watcher_.reset();
     preview_.reset();  // the slideshow has ended: the close request waited for it
@@ -170,8 +170,9 @@ void CMainDlg::applySkin() {
     skins_->applySkin(false, false);
 }
 
-// The preview takes the skin's no-snapshot picture here, under PreviewLock.
-void CMainDlg::handNoSnapshotToPreview(std::shared_ptr<const Picture>) {}
+void CMainDlg::handNoSnapshotToPreview(std::shared_ptr<const Picture> picture) {
+    preview_->setSkinNoSnapshot(std::move(picture));
+}
 
 void CMainDlg::startPreviewThread() { preview_->start(*state_); }
 

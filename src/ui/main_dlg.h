@@ -15,10 +15,10 @@
 #include "app/save_data_watcher.h"
 #include "library/game_list.h"
 #include "library/library_scan.h"
-#include "ui/launch_controller.h"
-#include "ui/preview_controller.h"
 #include "skin/skin_tooltips.h"
 #include "ui/colour_controller.h"
+#include "ui/launch_controller.h"
+#include "ui/preview_controller.h"
 #include "ui/skin_controller.h"
 
 class QAction;
@@ -78,7 +78,7 @@ public:
     const AppState& appState() const { return *state_; }
     AppState& appState() { return *state_; }
     MessageSink& messages() { return messages_; }
-    const SkinController& skinController() const { return *skins_; }
+    SkinController& skinController() { return *skins_; }
     SharedSignals& sharedSignals() { return *signals_; }
     bool logoShown() const { return LogoShown; }
     bool overPreview() const { return OverPreview; }

@@ -2,21 +2,14 @@
 
 #include <QImage>
 #include <QMetaObject>
-#include <cstring>
 #include <mutex>
 
+#include "ui/picture_image.h"
 #include "ui/program_art.h"
 
 namespace qvr {
 
-Picture builtInNoSnapshotPicture() {
-    const QImage image = noSnapshotBitmap().convertToFormat(QImage::Format_RGB888);
-    Picture picture{image.width(), image.height(), {}};
-    picture.pixels.resize(picture.rowBytes() * size_t(picture.height));
-    for (int y = 0; y < picture.height; ++y)
-        std::memcpy(picture.row(size_t(y)), image.constScanLine(y), picture.rowBytes());
-    return picture;
-}
+Picture builtInNoSnapshotPicture() { return pictureOf(noSnapshotBitmap()); }
 
 PreviewController::PreviewController(QWidget& window, SharedSignals& signals,
                                      std::function<QRect()> area)
@@ -50,6 +43,20 @@ void PreviewController::settingsChanged(const AppState& app) {
 }
 
 void PreviewController::libraryChanged(int32_t gameCount) { thread_.setGameCount(gameCount); }
+
+void PreviewController::setSkinNoSnapshot(std::shared_ptr<const Picture> picture) {
+    {
+        std::lock_guard lock(signals_.PreviewLock);
+        PreviewPicture& preview = signals_.previewPicture;
+        preview.setSkinNoSnapshot(std::move(picture));
+        if (!preview.ShowsNoSnapshot) return;
+        // One forced failed load rebuilds the no-snapshot picture from the new skin's.
+        preview.ForceNoSnapshot = true;
+        preview.take(std::nullopt);
+        preview.ForceNoSnapshot = false;
+    }
+    window_.update(area_());
+}
 
 // Called on the slideshow thread: the window is repainted later, on its own thread, without
 // erasing. A window that is gone by then drops the call.

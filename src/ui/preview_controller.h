@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/app_state.h"
@@ -31,6 +32,9 @@ public:
     void selectionChanged();
     void settingsChanged(const AppState& app);
     void libraryChanged(int32_t gameCount);
+    // The skin's no-snapshot picture (null: the program's own). A preview that shows the
+    // no-snapshot picture shows the new one at once.
+    void setSkinNoSnapshot(std::shared_ptr<const Picture> picture);
 
     // Draws the preview picture under PreviewLock: at the preview's rectangle inset by 2 pixels,
     // moved 3 pixels right and 1 down, clipped to the inset size; never scaled.

@@ -36,8 +36,11 @@ void SkinController::applySkin(bool reapplyFlip, bool readColours) {
     AppState& state = window_.appState();
     const FrontendSettings& settings = state.settings();
     const std::string folder = skinWorkFolder(settings.saveDirectory);
-    refillSkinWorkFolder(folder, skinPackagePath(settings));
-    const std::optional<LoadedSkin> skin = loadSkin(folder, snapshotFormat(settings));
+    // A work folder that could not be refilled (a link in its place) is not read either.
+    const bool filled =
+        refillSkinWorkFolder(folder, skinPackagePath(settings)) == SkinWorkFolderResult::filled;
+    const std::optional<LoadedSkin> skin =
+        filled ? loadSkin(folder, snapshotFormat(settings)) : std::nullopt;
     if (!skin) {
         ColourScheme& scheme = state.config.colourScheme;
         std::fill_n(scheme.bytes.begin(), 3 * ColourScheme::kComponents, uint8_t(255));

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "archive/folder_helpers.h"
 #include "archive/zip_fixtures.h"
 #include "support/skin_builder.h"
 #include "support/test_folder.h"
@@ -73,7 +74,7 @@ TEST(SkinWorkFolder, IsRefilledFromEmptyAndCreatedWhenMissing) {
     ASSERT_EQ(refillSkinWorkFolder(work, root.file("missing.zip")), SkinWorkFolderResult::filled);
     EXPECT_TRUE(fs::is_empty(work));
 
-    removeSkinWorkFolder(work);
+    emptyFolder(work, true);
     EXPECT_FALSE(fs::exists(work));
 }
 
@@ -86,7 +87,7 @@ TEST(SkinWorkFolder, ALinkInItsPlaceIsNeverFollowed) {
     SkinBuilder().skinDat("SKINNAME \"One\"").writeTo(root.file("one.zip"));
 
     EXPECT_EQ(refillSkinWorkFolder(work, root.file("one.zip")), SkinWorkFolderResult::refusedLink);
-    removeSkinWorkFolder(work);
+    emptyFolder(work, true);
     EXPECT_EQ(filesBelow(root.file("elsewhere")), (std::set<std::string>{"precious.txt"}));
     EXPECT_TRUE(fs::is_symlink(work));
     EXPECT_FALSE(isRealFolder(work));

@@ -33,6 +33,10 @@ TEST(Screenshot, MainWindowWithAFewGames) {
     library.japUncompressedMB = 2;
     test::writeLibraryFile(home.path(), std::move(library));
     SettingsFileContents config = test::configuredSettings(home.path());
+    // As after a first start: the configuration made the save folder, the default skin gave
+    // its colours.
+    home.write("SAVE/keep", std::string());
+    config.colourScheme = test::defaultSkinColours();
     test::writeSettingsFile(home.path(), config, 2);
 
     test::RecordingMessages messages;

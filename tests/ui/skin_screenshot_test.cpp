@@ -1,11 +1,13 @@
 // The default skin as users first meet it: the window's pixels come from the skin's background
 // where no control covers them, and differ from the plain window. With QVR_DOCS_PICTURES set to
-// a folder, the pictures of the documentation are written there: the main window with the
-// default skin, unflipped and flipped, the skin dialog and the colour dialog.
+// a folder, pictures for the documentation are written there: the window flipped, with its
+// control panel hidden and with the Console skin, the skin dialog and the colour dialog.
 #include <QCheckBox>
 #include <QImage>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <mutex>
 
 #include "imaging/picture_file.h"
 #include "skin/skin_pictures.h"
@@ -13,7 +15,6 @@
 #include "ui/colour_dlg.h"
 #include "ui/control_ids.h"
 #include "ui/main_dlg.h"
-#include "ui/skin_art.h"
 #include "ui/skin_dlg.h"
 #include "ui_test_support.h"
 
@@ -26,10 +27,7 @@ class SkinScreenshot : public ::testing::Test {
 protected:
     SkinScreenshot() : inHome(home.path()), config(test::configuredSettings(home.path())) {
         home.write("SAVE/keep", std::string());  // the configuration dialog made the save folder
-        // The colours the default skin gave at the first run, kept in qvr.cfg since.
-        for (const SkinFile& file : drawDefaultSkin())
-            if (file.name == "colours.dat")
-                std::copy(file.data.begin(), file.data.end(), config.colourScheme.bytes.begin());
+        config.colourScheme = test::defaultSkinColours();
     }
 
     std::unique_ptr<CMainDlg> start() {
@@ -45,6 +43,12 @@ protected:
             std::make_unique<CMainDlg>(std::make_unique<SharedSignals>(), messages, pickers);
         EXPECT_TRUE(window->initMainWindow());
         window->show();
+        // The slideshow has shown what it has for the selected game: the skin's no-snapshot
+        // picture.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            std::lock_guard lock(window->sharedSignals().PreviewLock);
+            return window->sharedSignals().previewPicture.picture() != nullptr;
+        }));
         return window;
     }
     void save(const QImage& picture, const char* name) const {
@@ -86,7 +90,6 @@ TEST_F(SkinScreenshot, TheDefaultSkinPaintsTheWindow) {
             << at.x() << "," << at.y();
         EXPECT_NE(skinned.pixelColor(at), plain.pixelColor(at)) << at.x() << "," << at.y();
     }
-    save(skinned, "main_window.png");
 
     findControl<QPushButton>(window.get(), kFlip)->click();
     const QImage flipped = window->grab().toImage();
@@ -98,6 +101,18 @@ TEST_F(SkinScreenshot, TheDefaultSkinPaintsTheWindow) {
     findControl<QCheckBox>(window.get(), kShowPanel)->click();
     ASSERT_TRUE(window->logoShown());
     save(window->grab().toImage(), "main_window_logo.png");
+}
+
+TEST_F(SkinScreenshot, TheConsoleSkin) {
+    auto window = start();
+    test::onNextModal([](QWidget* dialog) {
+        auto* list = findControl<QListWidget>(dialog, skin_ids::kSkinList);
+        list->setCurrentItem(list->findItems("Console", Qt::MatchExactly).at(0));
+        findControl<QPushButton>(dialog, skin_ids::kOk)->click();
+    });
+    findControl<QPushButton>(window.get(), kSkins)->click();
+    ASSERT_EQ(window->appState().settings().skinName, "Console");
+    save(window->grab().toImage(), "main_window_console.png");
 }
 
 TEST_F(SkinScreenshot, TheTwoDialogs) {

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <filesystem>
+#include <mutex>
 
 #include "platform/file_system.h"
 #include "skin/skin_pictures.h"
@@ -213,6 +214,24 @@ TEST_F(SkinWindowTest, ASkinChosenWhileFlippedIsMirroredWithItsLogoOnTheLeft) {
     EXPECT_EQ(control(kLogo)->geometry(), QRect(485 - 30, 130 - 20, 60, 40));
 }
 
+TEST_F(SkinWindowTest, AWorkFolderThatIsALinkIsNeitherFilledNorRead) {
+    SkinBuilder()
+        .skinDat("SKINNAME \"Test\"")
+        .picture("scan_up.png", solidPicture(78, 36, {255, 0, 0}))
+        .writeTo(skin("TEST.ZIP"));
+    home.write("elsewhere/SKIN.DAT", std::string("SCAN \"Planted\""));
+    home.write("elsewhere/keep.txt", std::string("mine"));
+    std::filesystem::create_directory_symlink(home.file("elsewhere"),
+                                              skinWorkFolder(home.file("SAVE")));
+    start();
+    EXPECT_FALSE(ownerDrawn(kScan));
+    EXPECT_EQ(control(kScan)->toolTip(), "Scan the configured rom path for games");
+    EXPECT_TRUE(platform::fileExists(home.file("elsewhere/keep.txt")));
+    EXPECT_FALSE(platform::fileExists(home.file("elsewhere/scan_up.png")));
+    window->close();
+    EXPECT_TRUE(platform::fileExists(home.file("elsewhere/keep.txt")));
+}
+
 TEST_F(SkinWindowTest, ColoursDatCountsAtTheFirstRunAndFromTheDialogOnly) {
     const ColourScheme mine = test::countingScheme(1);
     const ColourScheme skins = test::countingScheme(100);
@@ -279,10 +298,29 @@ TEST_F(SkinWindowTest, TheSecondSkinSwitchesTheWholeLook) {
               defaultLook.pixelColor(control(kScan)->pos() + QPoint(39, 18)));
     for (int id : kSkinButtons) EXPECT_TRUE(ownerDrawn(id)) << id;
     EXPECT_EQ(control(kRandomGame)->toolTip(), "Surprise me");
-    const QString folder = qEnvironmentVariable("QVR_DOCS_PICTURES");
-    if (!folder.isEmpty()) {
-        EXPECT_TRUE(consoleLook.save(folder + "/main_window_console.png", "PNG"));
-    }
+}
+
+TEST_F(SkinWindowTest, TheSkinsNoSnapshotPictureGoesToThePreviewAtOnce) {
+    GameLibrary library;
+    library.games.push_back(test::makeGame("game.smc", 1));
+    test::writeLibraryFile(home.path(), std::move(library));
+    SkinBuilder()
+        .skinDat("SKINNAME \"Test\"")
+        .picture("NoSnap.png", solidPicture(40, 30, {1, 2, 3}))
+        .writeTo(skin("TEST.ZIP"));
+    SkinBuilder().skinDat("SKINNAME \"Plain\"").writeTo(skin("PLAIN.ZIP"));
+    start();
+    auto shown = [&] {
+        std::lock_guard lock(window->sharedSignals().PreviewLock);
+        const Picture* picture = window->sharedSignals().previewPicture.picture();
+        return picture ? QSize(picture->width, picture->height) : QSize();
+    };
+    // The game has no snapshot: the slideshow shows the skin's picture.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown() == QSize(40, 30); }));
+    chooseSkin("Plain");
+    EXPECT_EQ(shown(), QSize(256, 223));  // the program's own
+    chooseSkin("Test");
+    EXPECT_EQ(shown(), QSize(40, 30));
 }
 
 TEST_F(SkinWindowTest, ShutdownRemovesTheWorkFolder) {

@@ -20,6 +20,7 @@
 #include "model/user_interaction.h"
 #include "support/test_folder.h"
 #include "ui/path_picker.h"
+#include "ui/skin_art.h"
 
 namespace qvr::test {
 
@@ -103,6 +104,15 @@ inline void writeSettingsFile(const std::string& home, SettingsFileContents conf
                               int selectedIndex = 0) {
     SilentMessages silent;
     ASSERT_TRUE(writeSettings(home + "/qvr.cfg", config, selectedIndex, silent));
+}
+
+// The colours the default skin gives at the first start, which qvr.cfg keeps from then on.
+inline ColourScheme defaultSkinColours() {
+    ColourScheme scheme;
+    for (const SkinFile& file : drawDefaultSkin())
+        if (file.name == "colours.dat" && file.data.size() == scheme.bytes.size())
+            std::copy(file.data.begin(), file.data.end(), scheme.bytes.begin());
+    return scheme;
 }
 
 // A game as the scan would record it; `country` 0 is Japanese.
