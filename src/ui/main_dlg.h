@@ -4,7 +4,6 @@
 // shutdown and runs modally for the whole life of the program.
 #include <QDialog>
 #include <QImage>
-#include <QListWidget>
 #include <QPixmap>
 #include <memory>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "app/app_state.h"
 #include "library/game_list.h"
 #include "library/library_scan.h"
+#include "ui/game_list_box.h"
 
 class QAction;
 
@@ -146,7 +146,7 @@ private:
     MessageSink& messages_;
     PathPicker& pickers_;
 
-    QListWidget* gameList_ = nullptr;
+    GameListBox* gameList_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QImage background_;  // the skin's background, mirrored while the window is flipped
     QPixmap logo_;
