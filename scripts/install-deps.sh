@@ -9,6 +9,7 @@ packages=(
   googletest libgtest-dev
   xvfb xauth fonts-dejavu-core openbox
   desktop-file-utils appstream man-db file
+  gcc-mingw-w64-x86-64 nasm wine wine64 dosbox
 )
 
 missing=()

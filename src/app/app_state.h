@@ -5,9 +5,11 @@
 #include <mutex>
 #include <string>
 
+#include "app/preview_picture.h"
 #include "model/emulator_setup.h"
 #include "model/frontend_settings.h"
 #include "model/game_library.h"
+#include "platform/file_system.h"
 #include "platform/sync.h"
 
 namespace qvr {
@@ -23,6 +25,7 @@ struct SharedSignals {
     platform::Signal ResumePreviewSignal;  // a busy period has ended
     std::atomic<bool> BusyFlag{false};     // a scan, compression or game run is in progress
     std::string PreviewGameName;           // under PreviewLock
+    PreviewPicture previewPicture;         // under PreviewLock
 };
 
 struct AppState {
@@ -38,6 +41,12 @@ struct AppState {
     GameOptions& defaultOptions() { return config.defaultOptions; }
     std::string settingsPath() const { return programFolder + "/qvr.cfg"; }
     std::string databasePath() const { return programFolder + "/qvr.dat"; }
+    // A folder as the settings give it; a relative one lies in the program folder, whatever the
+    // current folder is.
+    std::string inProgramFolder(const std::string& path) const {
+        if (!path.empty() && path.front() == '/') return path;
+        return platform::joinPath(programFolder, path);
+    }
 };
 
 // Marks a busy period (scan, compression, game run): sets BusyFlag, and when done clears it

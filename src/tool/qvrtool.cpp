@@ -18,6 +18,7 @@ const Command kCommands[] = {
     {"info", kInfoUsage, infoCommand},
     {"scan", kScanUsage, scanCommand},
     {"report", kReportUsage, reportCommand},
+    {"launch", kLaunchUsage, launchCommand},
 };
 
 void printUsage(std::ostream& out) {

@@ -17,6 +17,7 @@
 #include "ui/game_list_box.h"
 #include "ui/info_panel.h"
 #include "ui/main_dlg.h"
+#include "ui/main_window_layout.h"
 
 namespace qvr {
 namespace {
@@ -87,6 +88,18 @@ std::vector<ControlLayout> mainWindowControls() {
     };
 }
 
+}  // namespace
+
+QRect mainWindowControlRect(int id) {
+    for (const ControlLayout& entry : mainWindowControls())
+        if (entry.id == id)
+            return dialogUnitRect(entry.units.x(), entry.units.y(), entry.units.width(),
+                                  entry.units.height());
+    return {};
+}
+
+namespace {
+
 QWidget* makeControl(QWidget* parent, const ControlLayout& entry) {
     switch (entry.kind) {
         case Kind::greyFrame: {
@@ -134,26 +147,6 @@ QWidget* makeControl(QWidget* parent, const ControlLayout& entry) {
     }
     return nullptr;
 }
-
-struct ToolTip {
-    int id;
-    const char* text;
-};
-
-// The default texts, in the order they are registered; a skin may replace them.
-constexpr ToolTip kDefaultToolTips[] = {
-    {kEmulatorGeneral, "Configure the general ZSnes settings"},
-    {kEmulatorThisGame, "Configure the ZSnes settings for this game"},
-    {kFrontendCfg, "Configure the frontend settings"},
-    {kScan, "Scan the configured rom path for games"},
-    {kColours, "Configure the frontend colour scheme"},
-    {kSkins, "Select the frontend skin to use"},
-    {kCompress, "Compress all roms and save data"},
-    {kRandomGame, "Launch a random game"},
-    {kFlip, "Flip the dialog from left to right"},
-    {kRomReport, "Create a full rom report"},
-    {kShowPanel, "Show the control panel"},
-};
 
 struct ColouredControl {
     int id;
@@ -238,8 +231,11 @@ void CMainDlg::contextMenuEvent(QContextMenuEvent* event) {
     menu.exec(event->globalPos());
 }
 
-void CMainDlg::registerToolTips() {
-    for (const ToolTip& tip : kDefaultToolTips) control(tip.id)->setToolTip(tip.text);
+void CMainDlg::registerToolTips() { setToolTipTexts(defaultToolTips()); }
+
+void CMainDlg::setToolTipTexts(const SkinToolTips& texts) {
+    for (size_t i = 0; i < kSkinToolTipCount; ++i)
+        control(kToolTipControls[i])->setToolTip(QString::fromLocal8Bit(texts[i]));
 }
 
 void CMainDlg::applyColourScheme() {
@@ -289,7 +285,8 @@ void CMainDlg::paintEvent(QPaintEvent*) {
     if (!logo_.isNull() && LogoShown) painter.drawPixmap(control(kLogo)->pos(), logo_);
 }
 
-// The snapshot preview is drawn here, under PreviewLock.
-void CMainDlg::paintPreview(QPainter&) {}
+void CMainDlg::paintPreview(QPainter& painter) {
+    if (preview_) preview_->paint(painter);
+}
 
 }  // namespace qvr

@@ -83,14 +83,6 @@ TEST_F(LibraryScan, AppendPassAddsWithoutClearing) {
     EXPECT_EQ(library().duplicates.size(), 2u);
 }
 
-TEST_F(LibraryScan, WorkFolderIsEmptiedAndRemoved) {
-    folder.write("save/qvrmulti/GAME.2", romBytes(1));  // left by an interrupted scan
-    writeZip(rom("split.zip"), {{"GAME.1", romBytes(2)}});
-    scan();
-    EXPECT_EQ(game("split.zip")->imageSize, romBytes(2).size());
-    EXPECT_FALSE(std::filesystem::exists(folder.file("save/qvrmulti")));
-}
-
 TEST_F(LibraryScan, SplitSetsWorkWithoutASaveFolder) {
     app.settings().saveDirectory = folder.file("missing");
     writeZip(rom("split.zip"), {{"GAME.1", romBytes(1)}, {"GAME.2", romBytes(2)}});
@@ -107,7 +99,7 @@ TEST_F(LibraryScan, AnEmptyTreeLeavesADatabaseOfNoGames) {
     std::filesystem::remove(rom("gone.smc"));
 
     const ScanResult result = scan();
-    EXPECT_EQ(result.outcome, ScanOutcome::completed);
+    EXPECT_EQ(result.status, ScanStatus::completed);
     EXPECT_EQ(result.games, 0);
     EXPECT_TRUE(result.databaseSaved);
     GameLibrary stored;
@@ -128,7 +120,7 @@ TEST_F(LibraryScan, AMissingRomFolderChangesNothingAndSaysSo) {
     app.settings().showJapanese = 0;
 
     const ScanResult result = scan();
-    EXPECT_EQ(result.outcome, ScanOutcome::romPathMissing);
+    EXPECT_EQ(result.status, ScanStatus::romPathMissing);
     EXPECT_FALSE(result.databaseSaved);
     EXPECT_EQ(fileNames(), std::vector<std::string>{"kept.smc"});
     EXPECT_EQ(folder.read("qvr.dat"), database);

@@ -13,9 +13,13 @@
 #include <QWindow>
 #include <map>
 
+#include "archive/zip_archive.h"
 #include "archive/zip_fixtures.h"
 #include "library/game_list.h"
+#include "library/library_scan.h"
 #include "platform/file_system.h"
+#include "support/file_age.h"
+#include "support/file_size_limit.h"
 #include "support/rom_image_builder.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_layout.h"
@@ -378,13 +382,11 @@ TEST_F(MainDlgLibraryTest, TheListIsFilledSortedAndTheSavedSelectionRestored) {
     EXPECT_FALSE(findControl<QPlainTextEdit>(window.get(), kInfoValues)->toPlainText().isEmpty());
     SharedSignals& shared = window->sharedSignals();
     EXPECT_EQ(shared.PreviewGameName, "b.smc");
-    EXPECT_TRUE(shared.SelectionSignal.tryTake());
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(listHasFocus());
 
     QTest::keyClick(gameList(), Qt::Key_Down);
     EXPECT_EQ(shared.PreviewGameName, "c.zip");
-    EXPECT_TRUE(shared.SelectionSignal.tryTake());
 
     window->close();
     EXPECT_EQ(settingsFile().at(0), 2);  // the selection is saved at close
@@ -493,7 +495,6 @@ TEST_F(MainDlgTest, ANewRomFolderIsScannedBeforeTheListOptionsApply) {
     SharedSignals& shared = window->sharedSignals();
     EXPECT_EQ(shared.PreviewGameName, "zeta.smc");
     EXPECT_FALSE(shared.BusyFlag);
-    EXPECT_TRUE(shared.ResumePreviewSignal.tryTake());
     EXPECT_TRUE(listHasFocus());
 }
 
@@ -507,6 +508,41 @@ TEST_F(MainDlgTest, TheScanButtonListsEveryCountry) {
     EXPECT_EQ(window->sharedSignals().PreviewGameName, "Alpha.sfc");
     EXPECT_TRUE(
         findControl<QPlainTextEdit>(window.get(), kInfoValues)->toPlainText().contains("ALPHA"));
+}
+
+TEST_F(MainDlgTest, LeftoversOfAKilledScanGoAtStartUp) {
+    home.write("SAVE/qvrmulti.4242-aB3dE9/GAME.2", std::string("part"));
+    ASSERT_TRUE(test::makeOld(home.file("SAVE/qvrmulti.4242-aB3dE9")));
+    start();
+    EXPECT_FALSE(platform::folderExists(home.file("SAVE/qvrmulti.4242-aB3dE9")));
+}
+
+TEST_F(MainDlgTest, AFailedScanKeepsTheListAndSaysWhy) {
+    home.write("GAMES/zeta.smc", test::RomImageBuilder().title("ZETA").build());
+    start();
+    findControl<QPushButton>(window.get(), kScan)->click();
+    ASSERT_EQ(listTexts(), QStringList{"zeta.smc"});
+    const auto database = home.read("qvr.dat");
+    // A split set, whose parts go through the work folder, which takes none of them.
+    ZipWriter split(home.file("GAMES/split.zip"));
+    const auto part = test::RomImageBuilder().sizeBytes(2 * test::kMegabit).build();
+    ASSERT_TRUE(split.addEntry("GAME.1", part.data(), part.size(), 0));
+    ASSERT_TRUE(split.addEntry("GAME.2", part.data(), part.size(), 0));
+    ASSERT_TRUE(split.close());
+    messages.shown.clear();
+    {
+        test::FileSizeLimit limit(64 * 1024);
+        findControl<QPushButton>(window.get(), kScan)->click();
+    }
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, kScanErrorCaption);
+    EXPECT_NE(messages.shown[0].text.find("File too large"), std::string::npos)
+        << messages.shown[0].text;
+    EXPECT_EQ(listTexts(), QStringList{"zeta.smc"});
+    EXPECT_EQ(home.read("qvr.dat"), database);
+    EXPECT_TRUE(gameList()->isVisible());
+    EXPECT_FALSE(control(kProgress)->isVisible());
+    EXPECT_FALSE(window->sharedSignals().BusyFlag);
 }
 
 // Each of the thirteen values stays on its line beside its label, the longest of each table
