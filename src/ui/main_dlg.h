@@ -4,7 +4,6 @@
 // shutdown and runs modally for the whole life of the program.
 #include <QDialog>
 #include <QImage>
-#include <QListWidget>
 #include <QPixmap>
 #include <memory>
 #include <optional>
@@ -17,6 +16,7 @@
 #include "library/library_scan.h"
 #include "skin/skin_tooltips.h"
 #include "ui/colour_controller.h"
+#include "ui/game_list_box.h"
 #include "ui/launch_controller.h"
 #include "ui/preview_controller.h"
 #include "ui/skin_controller.h"
@@ -172,7 +172,7 @@ private:
 
     std::unique_ptr<SkinController> skins_;
     std::unique_ptr<ColourController> colours_;
-    QListWidget* gameList_ = nullptr;
+    GameListBox* gameList_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QImage background_;  // the skin's background, mirrored while the window is flipped
     QPixmap logo_;

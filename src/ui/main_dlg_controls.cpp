@@ -14,6 +14,7 @@
 #include "report/rom_report.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_layout.h"
+#include "ui/game_list_box.h"
 #include "ui/info_panel.h"
 #include "ui/main_dlg.h"
 #include "ui/main_window_layout.h"
@@ -120,11 +121,8 @@ QWidget* makeControl(QWidget* parent, const ControlLayout& entry) {
             return placeControl<QPushButton>(parent, entry.id, entry.units, entry.text);
         case Kind::checkBox:
             return placeControl<QCheckBox>(parent, entry.id, entry.units);
-        case Kind::gameList: {
-            auto* list = placeControl<QListWidget>(parent, entry.id, entry.units);
-            list->setSelectionMode(QAbstractItemView::SingleSelection);
-            return list;
-        }
+        case Kind::gameList:
+            return placeControl<GameListBox>(parent, entry.id, entry.units);
         case Kind::infoPanel:
             return placeControl<InfoPanel>(parent, entry.id, entry.units);
         case Kind::rightStatic:
@@ -176,9 +174,8 @@ void CMainDlg::buildControls() {
         QWidget* widget = makeControl(this, entry);
         if (entry.hidden) widget->hide();
     }
-    gameList_ = findControl<QListWidget>(this, kGameList);
-    // Every line has the same height: the list need not measure thousands of items.
-    gameList_->setUniformItemSizes(true);
+    gameList_ = findControl<GameListBox>(this, kGameList);
+    gameList_->showWholeRowsOnly();
     findControl<QPushButton>(this, kLaunch)->setDefault(true);
 
     // The legend's lines sit beside the values' lines.

@@ -587,6 +587,48 @@ TEST_F(MainDlgTest, TheLongestValuesKeepToTheirLinesAndShowWholeInATooltip) {
     EXPECT_NE(document->findBlockByNumber(10).text(), values[10]);  // the region was cut
 }
 
+// The list shows whole rows only, as a list box of its height does: scrolled to its end, the
+// last name is not cut in half. A name too wide for its line is cut short with "...", and shows
+// whole in the tooltip over its line.
+TEST_F(MainDlgTest, TheListShowsWholeRowsAndLongNamesWholeInATooltip) {
+    const std::string longName =
+        "A Very Long Game Name That Cannot Fit Into The List Of Games (Europe) (Rev 1).smc";
+    GameLibrary library;
+    library.games.push_back(test::makeGame(longName, 1));
+    for (int i = 0; i < 30; ++i)
+        library.games.push_back(test::makeGame("game " + std::to_string(10 + i) + ".smc", 1));
+    library.nonJapStoredMB = library.nonJapUncompressedMB = 31;
+    test::writeLibraryFile(home.path(), std::move(library));
+    start();
+
+    auto* list = findControl<GameListBox>(window.get(), kGameList);
+    const int rowHeight = list->rowHeight();
+    ASSERT_GT(rowHeight, 0);
+    const int viewHeight = list->viewport()->height();
+    EXPECT_GE(viewHeight, 8 * rowHeight);
+    EXPECT_EQ(viewHeight % rowHeight, 0);
+    EXPECT_LE(list->geometry().bottom(), dialogUnitRect(13, 174, 177, 97).bottom());
+    list->scrollToBottom();
+    QListWidgetItem* last = list->item(list->count() - 1);
+    EXPECT_EQ(list->visualItemRect(last).bottom(), viewHeight - 1);
+    EXPECT_EQ(list->visualItemRect(last).height(), rowHeight);
+
+    list->scrollToTop();
+    QListWidgetItem* cut = list->item(0);
+    ASSERT_EQ(cut->text().toStdString(), longName);
+    EXPECT_LE(list->visualItemRect(cut).width(), list->viewport()->width());
+    const std::pair<QListWidgetItem*, QString> tips[] = {{cut, cut->text()},
+                                                         {list->item(1), QString()}};
+    for (const auto& [item, tip] : tips) {
+        QToolTip::hideText();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        const QPoint at = list->visualItemRect(item).center();
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), tip);
+    }
+}
+
 TEST_F(MainDlgTest, ADamagedDatabaseIsReportedAndTheListStaysEmpty) {
     test::writeForgedZip(home.file("qvr.dat"), {{"gamelist", test::bytes(100, 1), 100, 0x1234}});
     start();

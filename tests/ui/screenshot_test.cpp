@@ -59,5 +59,30 @@ TEST(Screenshot, MainWindowWithAFewGames) {
     }
 }
 
+// The information panel with the longest text of every description table selected: each value
+// on its line beside its label. With QVR_SCREENSHOT set the window is written there.
+TEST(Screenshot, InformationPanelWithTheLongestTexts) {
+    test::TestFolder home;
+    test::CurrentFolder inHome(home.path());
+    GameLibrary library;
+    library.games.push_back(test::longestTextsGame("Longest Texts (Europe).smc"));
+    library.games.push_back(test::makeGame("Aqua Quest.smc", 1));
+    library.nonJapStoredMB = library.nonJapUncompressedMB = 2;
+    test::writeLibraryFile(home.path(), std::move(library));
+    test::writeSettingsFile(home.path(), test::configuredSettings(home.path()), 1);
+
+    test::RecordingMessages messages;
+    test::ScriptedPicker pickers;
+    CMainDlg window(std::make_unique<SharedSignals>(), messages, pickers);
+    ASSERT_TRUE(window.initMainWindow());
+    window.show();
+    const QImage picture = window.grab().toImage();
+    EXPECT_EQ(picture.size(), QSize(638, 462));
+    const QString wanted = qEnvironmentVariable("QVR_SCREENSHOT");
+    if (!wanted.isEmpty()) {
+        EXPECT_TRUE(picture.save(wanted, "PNG"));
+    }
+}
+
 }  // namespace
 }  // namespace qvr
