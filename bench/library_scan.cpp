@@ -1,7 +1,10 @@
-// Figures for the library scan: a mixed library of ROM images (raw, zipped, gzipped, split;
-// a few duplicates and broken archives) is generated in a temporary folder; then the scan is
-// timed against a floor that only reads every file, inflates every zip member and gzip file and
-// takes zlib's CRC-32 of every image. The scan's peak memory is measured in a child process.
+// Figures for the library scan. Three libraries are generated in a temporary folder: a zipped
+// one (every ROM-like image in a zip of its own, about half compressible, over 300 MB), a mixed
+// one (raw, zipped, gzipped, split; a few duplicates and broken archives) and one with a single
+// huge image among many small ones. The scan on one thread and on every core is timed against
+// a one-thread floor that only reads every file, inflates every zip member and gzip file and
+// takes zlib's CRC-32 of every image, in the same run. The scan's peak memory is measured in a
+// child process, beside its bound: threads x the largest image + 64 MB.
 #include "library/library_scan.h"
 
 #include <fcntl.h>
@@ -15,11 +18,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/app_state.h"
@@ -222,6 +228,45 @@ Library generate(const fs::path& root) {
     return library;
 }
 
+// Every image in a zip of its own, as most collections keep them.
+Library generateZipped(const fs::path& root, uint64_t atLeastBytes) {
+    Library library;
+    RomBytes random(1994);
+    for (int i = 0; library.bytes < atLeastBytes; ++i) {
+        const size_t size = (8 + random.next() % 41) * kMegabit;  // 1 to 6 MB
+        auto image = random.image(size, uint8_t(random.next() % 3), random.next() % 5 == 0);
+        const std::string name = "Game " + std::to_string(i);
+        writeZip(root / ("Set " + std::to_string(i % 6)) / (name + ".zip"),
+                 {{name + ".smc", image}, {"readme.txt", {'h', 'i'}}});
+        library.images++;
+        library.bytes += image.size();
+        library.largestImage = std::max(library.largestImage, image.size());
+    }
+    return library;
+}
+
+// Many small images and one near the largest an image may be.
+Library generateOneHuge(const fs::path& root) {
+    Library library;
+    RomBytes random(2001);
+    for (int i = 0; i < 200; ++i) {
+        auto image = random.image((2 + random.next() % 7) * kMegabit, 1, false);
+        const std::string name = "Small " + std::to_string(i);
+        if (i % 2 == 0)
+            writeFile(root / (name + ".sfc"), image);
+        else
+            writeZip(root / (name + ".zip"), {{name + ".sfc", image}});
+        library.images++;
+        library.bytes += image.size();
+    }
+    auto huge = random.image(240 * kMegabit, 1, false);  // 30 MB
+    writeZip(root / "Middle" / "Huge.zip", {{"HUGE.SMC", huge}});
+    library.images++;
+    library.bytes += huge.size();
+    library.largestImage = huge.size();
+    return library;
+}
+
 // --- The floor: read, inflate and CRC-32 every file, nothing else. -------------------------
 
 struct Floor {
@@ -274,7 +319,7 @@ class QuietObserver : public ScanObserver {
     void setPosition(int) override {}
 };
 
-ScanResult scan(const fs::path& root, const fs::path& home) {
+ScanResult scan(const fs::path& root, const fs::path& home, int threads) {
     AppState app;
     app.programFolder = home.string();
     app.settings().romPath = root.string();
@@ -282,7 +327,7 @@ ScanResult scan(const fs::path& root, const fs::path& home) {
     SharedSignals signals;
     QuietObserver quiet;
     SilentMessages messages;
-    return runLibraryScan(app, signals, quiet, messages);
+    return runLibraryScan(app, signals, quiet, messages, {threads});
 }
 
 long statusKilobytes(const char* field) {
@@ -294,7 +339,7 @@ long statusKilobytes(const char* field) {
 }
 
 // Runs one scan in a fresh process and reads back "baseline peak" in kilobytes.
-std::pair<long, long> childPeakKilobytes(const fs::path& root, const fs::path& home) {
+std::pair<long, long> childPeakKilobytes(const fs::path& root, const fs::path& home, int threads) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return {-1, -1};
     posix_spawn_file_actions_t actions;
@@ -302,8 +347,9 @@ std::pair<long, long> childPeakKilobytes(const fs::path& root, const fs::path& h
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     std::string self = "/proc/self/exe", flag = "--scan-child", rootArg = root.string(),
-                homeArg = home.string();
-    char* argv[] = {self.data(), flag.data(), rootArg.data(), homeArg.data(), nullptr};
+                homeArg = home.string(), threadsArg = std::to_string(threads);
+    char* argv[] = {self.data(),    flag.data(),       rootArg.data(),
+                    homeArg.data(), threadsArg.data(), nullptr};
     pid_t pid = 0;
     const bool started = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
@@ -328,53 +374,101 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+void printLoad(const char* when) {
+    double load[3] = {};
+    if (getloadavg(load, 3) == 3)
+        std::printf("Load average %s: %.2f %.2f %.2f (%u cores)\n", when, load[0], load[1], load[2],
+                    std::thread::hardware_concurrency());
+}
+
+void printLibrary(const char* what, const Library& library, double generation) {
+    std::printf("%s: %d images, %.0f MB uncompressed, largest image %.2f MB, generated in %.1f s\n",
+                what, library.images, double(library.bytes) / 1048576.0,
+                double(library.largestImage) / 1048576.0, generation);
+}
+
+// The floor and the scans alternate, each scan compared with the floor run just before it (the
+// machine is shared and its speed drifts), and the median of those ratios counts.
+void timeAgainstTheFloor(const fs::path& root, const fs::path& home, int rounds, int threads,
+                         double parallelGoal) {
+    Floor floor;
+    floor.run(root);  // warms the page cache for all
+    std::vector<double> floorTimes, aloneTimes, parallelTimes, aloneRatios, parallelRatios;
+    ScanResult alone, parallel;
+    for (int round = 0; round < rounds; ++round) {
+        floorTimes.push_back(seconds([&] { floor.run(root); }));
+        aloneTimes.push_back(seconds([&] { alone = scan(root, home, 1); }));
+        parallelTimes.push_back(seconds([&] { parallel = scan(root, home, threads); }));
+        aloneRatios.push_back(aloneTimes.back() / floorTimes.back());
+        parallelRatios.push_back(parallelTimes.back() / floorTimes.back());
+    }
+    std::printf("  Scan found %d games (%d unique), %d problem archives%s\n", alone.games,
+                alone.uniqueGames, alone.problemArchives,
+                parallel.games == alone.games ? "" : "; THE PARALLEL SCAN FOUND OTHERS");
+    std::printf("  Floor, 1 thread (read, inflate, CRC-32): best %.3f s, median %.3f s\n",
+                *std::min_element(floorTimes.begin(), floorTimes.end()), median(floorTimes));
+    std::printf(
+        "  Scan, 1 thread:                 best %.3f s, median %.3f s, %.3f x the floor "
+        "(goal: at most 1.15)\n",
+        *std::min_element(aloneTimes.begin(), aloneTimes.end()), median(aloneTimes),
+        median(aloneRatios));
+    std::printf(
+        "  Scan, %d threads:                best %.3f s, median %.3f s, %.3f x the floor "
+        "(goal: at most %.2f)\n",
+        threads, *std::min_element(parallelTimes.begin(), parallelTimes.end()),
+        median(parallelTimes), median(parallelRatios), parallelGoal);
+}
+
+void printPeakMemory(const fs::path& root, const fs::path& home, const Library& library,
+                     int threads) {
+    const auto [baseline, peak] = childPeakKilobytes(root, home, threads);
+    const double largest = double(library.largestImage) / 1048576.0;
+    std::printf(
+        "  Peak memory, %d thread%s (VmHWM): %.1f MB, %.1f MB before the scan; bound %d x "
+        "%.1f MB + 64 MB = %.1f MB\n",
+        threads, threads == 1 ? ", " : "s,", double(peak) / 1024.0, double(baseline) / 1024.0,
+        threads, largest, threads * largest + 64.0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::string(argv[1]) == "--scan-child") {
+    if (argc == 5 && std::string(argv[1]) == "--scan-child") {
         const long baseline = statusKilobytes("VmHWM:");
-        scan(argv[2], argv[3]);
+        scan(argv[2], argv[3], std::atoi(argv[4]));
         std::printf("%ld %ld\n", baseline, statusKilobytes("VmHWM:"));
         return 0;
     }
 
+    const int threads = defaultScanThreads();
+    printLoad("at the start");
     test::TestFolder folder;
-    const fs::path root = fs::path(folder.path()) / "roms";
     const fs::path home = fs::path(folder.path()) / "home";
     fs::create_directories(home);
-    Library library;
-    const double generation = seconds([&] { library = generate(root); });
-    std::printf(
-        "Library: %d images, %.0f MB uncompressed, largest image %.2f MB, generated in %.1f s\n",
-        library.images, double(library.bytes) / 1048576.0, double(library.largestImage) / 1048576.0,
-        generation);
+    const fs::path zipped = fs::path(folder.path()) / "zipped";
+    const fs::path mixed = fs::path(folder.path()) / "mixed";
+    const fs::path oneHuge = fs::path(folder.path()) / "huge";
+    Library zippedLibrary, mixedLibrary, hugeLibrary;
+    double generation = seconds([&] { zippedLibrary = generateZipped(zipped, 320ull << 20); });
+    printLibrary("Zipped library", zippedLibrary, generation);
+    generation = seconds([&] { mixedLibrary = generate(mixed); });
+    printLibrary("Mixed library", mixedLibrary, generation);
+    generation = seconds([&] { hugeLibrary = generateOneHuge(oneHuge); });
+    printLibrary("One huge image among many small", hugeLibrary, generation);
 
-    Floor floor;
-    floor.run(root);  // warms the page cache for both
-    // The machine is shared and its speed drifts: floor and scan alternate, each scan is
-    // compared with the floor run just before it, and the median of those ratios counts.
-    std::vector<double> floorTimes, scanTimes, ratios;
-    ScanResult result;
-    for (int round = 0; round < 7; ++round) {
-        floorTimes.push_back(seconds([&] { floor.run(root); }));
-        scanTimes.push_back(seconds([&] { result = scan(root, home); }));
-        ratios.push_back(scanTimes.back() / floorTimes.back());
+    std::printf("Zipped library:\n");
+    timeAgainstTheFloor(zipped, home, 7, threads, 0.6);
+    std::printf("Mixed library:\n");
+    timeAgainstTheFloor(mixed, home, 5, threads, 0.6);
+
+    for (const auto& [what, root, library] :
+         {std::tuple{"Zipped library", zipped, zippedLibrary},
+          std::tuple{"Mixed library", mixed, mixedLibrary},
+          std::tuple{"One huge image among many small", oneHuge, hugeLibrary}}) {
+        std::printf("%s:\n", what);
+        printPeakMemory(root, home, library, 1);
+        printPeakMemory(root, home, library, threads);
     }
-    std::printf("Scan found %d games (%d unique), %d problem archives\n", result.games,
-                result.uniqueGames, result.problemArchives);
-    std::printf("Floor (read, inflate, CRC-32): best %.3f s, median %.3f s\n",
-                *std::min_element(floorTimes.begin(), floorTimes.end()), median(floorTimes));
-    std::printf("Scan:                          best %.3f s, median %.3f s\n",
-                *std::min_element(scanTimes.begin(), scanTimes.end()), median(scanTimes));
-    std::printf("Ratio scan / floor:            median %.3f of 7 rounds (goal: at most 1.15)\n",
-                median(ratios));
-
-    const auto [baseline, peak] = childPeakKilobytes(root, home);
-    const double beyond =
-        double(peak - baseline) / 1024.0 - double(library.largestImage) / 1048576.0;
-    std::printf(
-        "Scan peak memory (VmHWM):      %.1f MB, %.1f MB before the scan; %.1f MB beyond "
-        "the largest image (goal: under 64 MB)\n",
-        double(peak) / 1024.0, double(baseline) / 1024.0, beyond);
+    printLoad("at the end");
     return 0;
 }

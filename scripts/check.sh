@@ -9,13 +9,10 @@ cd "$root"
 echo "== Formatting"
 folders=()
 for dir in src tests bench tools fuzz; do [[ -d $dir ]] && folders+=("$dir"); done
-find "${folders[@]}" -name '*.cpp' -o -name '*.h' | sort | xargs clang-format --dry-run --Werror
+find "${folders[@]}" \( -name '*.cpp' -o -name '*.c' -o -name '*.h' \) | sort | xargs clang-format --dry-run --Werror
 
 echo "== Include floors"
 scripts/check_layers.sh
 
 echo "== clang build, warnings as errors"
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-scripts/build.sh "$root/build-clang" -DCMAKE_CXX_COMPILER=clang++ -DQVR_WERROR=ON \
-  -DQVR_BUILD_BENCH=ON "${launcher[@]}"
+scripts/build.sh "$root/build-clang" -DCMAKE_CXX_COMPILER=clang++ -DQVR_WERROR=ON -DQVR_BUILD_BENCH=ON

@@ -3,11 +3,13 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config clang clang-format
+  build-essential cmake pkg-config ccache clang clang-format
   qt6-base-dev libgl-dev
   zlib1g-dev libminizip-dev libpng-dev libjpeg-dev
   googletest libgtest-dev
   xvfb xauth fonts-dejavu-core
+  desktop-file-utils appstream man-db file
+  gcc-mingw-w64-x86-64 nasm wine wine64 dosbox
 )
 
 missing=()

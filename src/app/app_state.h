@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "app/preview_picture.h"
 #include "model/emulator_setup.h"
 #include "model/frontend_settings.h"
 #include "model/game_library.h"
@@ -23,6 +24,7 @@ struct SharedSignals {
     platform::Signal ResumePreviewSignal;  // a busy period has ended
     std::atomic<bool> BusyFlag{false};     // a scan, compression or game run is in progress
     std::string PreviewGameName;           // under PreviewLock
+    PreviewPicture previewPicture;         // under PreviewLock
 };
 
 struct AppState {

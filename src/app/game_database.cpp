@@ -151,7 +151,6 @@ int readLibraryFile(const std::string& path, GameLibrary& library, bool reload) 
 }
 
 bool saveLibrary(const std::string& path, GameLibrary& library, const GameOptions& defaultOptions) {
-    if (library.empty()) return true;
     const std::vector<uint8_t> entry = encodeLibrary(library, defaultOptions);
     // The file that loading finds (its name in any case) is the one replaced.
     ZipWriter zip(platform::resolvePath(path).value_or(path));

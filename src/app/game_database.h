@@ -29,8 +29,9 @@ std::vector<uint8_t> encodeLibrary(GameLibrary& library, const GameOptions& defa
 // Parses an uncompressed entry; false (library emptied) when it is damaged.
 bool decodeLibrary(const std::vector<uint8_t>& entry, GameLibrary& library, bool reload);
 
-// Writes qvr.dat at `path`, replacing a file whose name differs only in case (nothing is written
-// for an empty library). False when writing failed.
+// Writes qvr.dat at `path`, replacing a file whose name differs only in case. An empty library is
+// written too, as a database of no games, so that the file never holds games that are gone.
+// False when writing failed.
 bool saveLibrary(const std::string& path, GameLibrary& library, const GameOptions& defaultOptions);
 
 }  // namespace qvr

@@ -34,10 +34,15 @@ std::string readText(ByteReader& in, size_t limit) {
     return text;
 }
 
+// qvr.cfg is found without regard to case, as every other file is.
+std::string existingPath(const std::string& path) {
+    return platform::resolvePath(path).value_or(path);
+}
+
 }  // namespace
 
 bool loadSettings(const std::string& path, SettingsFileContents& out) {
-    auto file = platform::readWholeFile(path, 1 << 20);
+    auto file = platform::readWholeFile(existingPath(path), 1 << 20);
     if (!file) return false;
     out = SettingsFileContents{};
     ByteReader in(file->data(), file->size());
@@ -93,7 +98,8 @@ std::vector<uint8_t> encodeSettings(const SettingsFileContents& contents) {
     out.u8(s.showNonJapanese);
     for (size_t i = 0; i < kTextCount; ++i) {
         std::string text = *textFields(s, i);
-        // The reader keeps at most this much, so the file never holds more.
+        // The reader keeps at most this much, so the file never holds more. The dialogs refuse
+        // longer texts, so that nothing the user chose is cut here.
         if (text.size() > textLimit(i)) text.resize(textLimit(i));
         out.u32(uint32_t(text.size()));
         out.text(text);
@@ -107,9 +113,11 @@ bool writeSettings(const std::string& path, SettingsFileContents& contents, int 
                    MessageSink& messages) {
     contents.settings.selectedIndex = std::max(selectedIndex, 0);
     const std::vector<uint8_t> bytes = encodeSettings(contents);
+    // The file that loading finds (its name in any case) is the one replaced.
+    const std::string target = existingPath(path);
     for (int attempt = 0; attempt < 10; ++attempt) {
         if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (platform::writeFileAtomically(path, bytes.data(), bytes.size())) return true;
+        if (platform::writeFileAtomically(target, bytes.data(), bytes.size())) return true;
     }
     messages.showMessage("Error - Could not write FE Cfg file!", "FE Cfg Error!");
     return false;

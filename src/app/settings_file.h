@@ -11,9 +11,10 @@ namespace qvr {
 
 class MessageSink;
 
-// Reads qvr.cfg at `path`. False when it cannot be opened; a file that ends early leaves every
-// later field zero. A stored text longer than its field keeps the field's first characters
-// (260 for paths, 50 for the skin name) and the rest of the file is read in its place.
+// Reads qvr.cfg at `path`, its name found without regard to case. False when it cannot be opened; a
+// file that ends early leaves every later field zero. A stored text longer than its field keeps the
+// field's first characters (260 for paths, 50 for the skin name) and the rest of the file is read
+// in its place.
 bool loadSettings(const std::string& path, SettingsFileContents& out);
 
 // The first-run values; `programFolder` is the working folder at start-up.
@@ -24,7 +25,8 @@ std::vector<uint8_t> encodeSettings(const SettingsFileContents& contents);
 
 // Writes qvr.cfg at `path` with `selectedIndex` taken from the game list (-1: none selected;
 // stored as 0, in the record too). Up to 10 attempts 10 ms apart; then the message
-// "Error - Could not write FE Cfg file!" and false. A read-only file is replaced.
+// "Error - Could not write FE Cfg file!" and false. The file found by loading (whatever the case
+// of its name) is replaced, also when it is read-only.
 bool writeSettings(const std::string& path, SettingsFileContents& contents, int selectedIndex,
                    MessageSink& messages);
 

@@ -6,6 +6,7 @@
 
 #include "archive/zip_archive.h"
 #include "platform/file_system.h"
+#include "platform/folder_handle.h"
 
 namespace qvr {
 
@@ -26,11 +27,16 @@ std::string safeEntryName(const std::string& entryName) {
 }
 
 // Writes a verified entry. A file of the same name in another case is the one replaced, so the
-// folder never holds two copies that differ only in case.
+// folder never holds two copies that differ only in case. True when the folder holds the entry
+// (or, when asked, a newer file of its name).
 bool writeEntry(const std::string& targetFolder, const std::string& name,
-                const std::vector<uint8_t>& data, uint32_t dosDateTime) {
-    const std::string path =
-        platform::resolveName(targetFolder, name).value_or(platform::joinPath(targetFolder, name));
+                const std::vector<uint8_t>& data, uint32_t dosDateTime, ExistingFile existing) {
+    const auto found = platform::resolveName(targetFolder, name);
+    if (found && existing == ExistingFile::keepNewer) {
+        const auto modified = platform::fileModified(*found);
+        if (modified && platform::toDosDateTime(*modified) >= dosDateTime) return true;
+    }
+    const std::string path = found.value_or(platform::joinPath(targetFolder, name));
     if (!platform::writeFileAtomically(path, data.data(), data.size())) return false;
     platform::setFileModified(path, platform::fromDosDateTime(dosDateTime));
     return true;
@@ -39,30 +45,30 @@ bool writeEntry(const std::string& targetFolder, const std::string& name,
 }  // namespace
 
 void emptyFolder(const std::string& folder, bool removeFolder) {
-    for (const platform::DirEntry& entry : platform::findFiles(folder, "*.*")) {
-        if (entry.isFolder) continue;
-        const std::string path = platform::joinPath(folder, entry.name);
-        platform::setNormalAttributes(path);
-        platform::deleteFile(path);
-    }
+    // A read-only file needs no attribute change here: deleting it asks nothing of the file.
+    if (auto handle = platform::FolderHandle::open(folder)) handle->deleteFiles();
+    // Removing a link fails like removing a file does: the folder it points to stays.
     if (removeFolder) platform::removeFolder(folder);
 }
 
-void ExtractArchive(const std::string& archivePath, const std::string& targetFolder,
-                    uint64_t maxEntrySize) {
+ExtractResult ExtractArchive(const std::string& archivePath, const std::string& targetFolder,
+                             uint64_t maxEntrySize, ExistingFile existing) {
     UnzipArchive archive(archivePath);
-    if (!archive.isOpen() || archive.goToFirst() != UNZ_OK) return;
+    if (!archive.isOpen() || archive.goToFirst() != UNZ_OK) return ExtractResult::noArchive;
+    ExtractResult result = ExtractResult::complete;
     std::vector<uint8_t> data;
     do {
         const auto info = archive.currentInfo();
-        if (!info) return;
+        if (!info) return ExtractResult::incomplete;
         const std::string name = safeEntryName(info->name);
         if (name.empty()) continue;
         // Read and verified whole before anything is written: a bad entry leaves no file.
-        if (archive.readCurrent(data, maxEntrySize) != UNZ_OK) return;
+        if (archive.readCurrent(data, maxEntrySize) != UNZ_OK) return ExtractResult::incomplete;
         // An entry whose file cannot be written is passed over: the others are still wanted.
-        writeEntry(targetFolder, name, data, info->dosDateTime);
+        if (!writeEntry(targetFolder, name, data, info->dosDateTime, existing))
+            result = ExtractResult::incomplete;
     } while (archive.goToNext() == UNZ_OK);
+    return result;
 }
 
 std::optional<uint32_t> fileDosTime(const std::string& path) {

@@ -11,16 +11,32 @@ namespace qvr {
 inline constexpr uint64_t kMaxExtractedEntrySize = uint64_t(64) << 20;
 
 // Deletes every file directly in `folder` (read-only ones too); with `removeFolder`, then removes
-// the folder, which fails silently while it still holds a subfolder. Failures are ignored.
+// the folder, which fails silently while it still holds a subfolder. Links are never followed:
+// when `folder` itself is a link nothing is deleted or removed, and a link inside it is deleted
+// itself, never what it points to. Failures are ignored.
 void emptyFolder(const std::string& folder, bool removeFolder);
+
+enum class ExtractResult {
+    complete,    // every entry is in the folder (or was kept newer there)
+    noArchive,   // no archive, or one without entries: nothing was written
+    incomplete,  // an entry could not be read, verified or written: the archive is damaged
+};
+
+// What an entry does to a file of its name that is already in the folder.
+enum class ExistingFile {
+    replace,    // the entry's bytes replace it
+    keepNewer,  // it stays when its DOS date and time is not earlier than the entry's: a file
+                // left loose by a packing that failed is newer than the archive's copy
+};
 
 // Writes every entry of the zip archive as a file into `targetFolder`, carrying the entry's time
 // stamp. Only the last component of an entry's name is used (an empty or dot name is skipped);
 // an existing file of the same name in another case is replaced under its own name. An entry that
 // cannot be read or verified, or is larger than `maxEntrySize`, ends the extraction and leaves no
 // file of its own; an entry whose file cannot be written is skipped.
-void ExtractArchive(const std::string& archivePath, const std::string& targetFolder,
-                    uint64_t maxEntrySize = kMaxExtractedEntrySize);
+ExtractResult ExtractArchive(const std::string& archivePath, const std::string& targetFolder,
+                             uint64_t maxEntrySize = kMaxExtractedEntrySize,
+                             ExistingFile existing = ExistingFile::replace);
 
 // The last-write time, as a DOS date and time, of the first entry matching `path` (its last
 // component may hold wildcards), or nullopt when nothing matches.

@@ -14,29 +14,20 @@ namespace {
 unzFile unz(void* h) { return static_cast<unzFile>(h); }
 zipFile zf(void* h) { return static_cast<zipFile>(h); }
 
-// Reads the open entry into `out`. The declared size only sizes the first allocation; the data
-// decides the end, and more than `maxSize` bytes is kEntryTooLarge.
-int readOpenEntry(unzFile file, std::vector<uint8_t>& out, uint64_t declaredSize,
-                  uint64_t maxSize) {
-    out.resize(size_t(declaredSize) + 1);
-    size_t used = 0;
-    for (;;) {
-        if (used == out.size()) {
-            if (out.size() > maxSize) return kEntryTooLarge;
-            out.resize(std::min<uint64_t>(out.size() * 2, maxSize + 1));
-        }
-        const unsigned chunk = unsigned(std::min<size_t>(out.size() - used, 1u << 30));
-        const int n = unzReadCurrentFile(file, out.data() + used, chunk);
+// Reads the open entry into `dest`, which has room for the `declaredSize` bytes it declares.
+// minizip never hands out more than an entry declares, so only the end decides: data that
+// ends short (a truncated entry, or one that declares more than it holds) would pass
+// unverified, since minizip checks the CRC only once the declared size has been read. It cannot
+// match its CRC-32, so it fails as a CRC error does.
+int readOpenEntry(unzFile file, uint8_t* dest, uint64_t declaredSize) {
+    uint64_t used = 0;
+    while (used < declaredSize) {
+        const unsigned chunk = unsigned(std::min<uint64_t>(declaredSize - used, 1u << 30));
+        const int n = unzReadCurrentFile(file, dest + used, chunk);
         if (n < 0) return n;
-        if (n == 0) break;
-        used += size_t(n);
+        if (n == 0) return kUnzCrcError;
+        used += uint64_t(n);
     }
-    out.resize(used);
-    if (used > maxSize) return kEntryTooLarge;
-    // minizip checks the CRC only once the declared size has been read: data that ends short
-    // (a truncated entry, or one that declares more than it holds) would pass unverified. It
-    // cannot match its CRC-32, so it fails as a CRC error does.
-    if (used != declaredSize) return kUnzCrcError;
     return UNZ_OK;
 }
 }  // namespace
@@ -75,18 +66,26 @@ std::optional<ZipEntryInfo> UnzipArchive::currentInfo() {
 
 int UnzipArchive::readCurrent(std::vector<uint8_t>& out, uint64_t maxSize) {
     out.clear();
+    // Sized by the declaration only within the cap: readCurrentInto judges every other entry.
+    const auto info = currentInfo();
+    if (info && info->uncompressedSize <= maxSize) out.resize(size_t(info->uncompressedSize));
+    const int rc = readCurrentInto(out.data(), out.size(), maxSize);
+    if (rc != UNZ_OK) out.clear();
+    return rc;
+}
+
+int UnzipArchive::readCurrentInto(uint8_t* dest, size_t capacity, uint64_t maxSize) {
     if (!handle_) return UNZ_PARAMERROR;
     auto info = currentInfo();
     if (!info) return UNZ_BADZIPFILE;
     if (info->uncompressedSize > maxSize) return kEntryTooLarge;
+    if (info->uncompressedSize > capacity) return UNZ_PARAMERROR;
     int rc = unzOpenCurrentFile(unz(handle_));
     if (rc != UNZ_OK) return rc;
-    rc = readOpenEntry(unz(handle_), out, info->uncompressedSize, maxSize);
+    rc = readOpenEntry(unz(handle_), dest, info->uncompressedSize);
     // Closing is where minizip reports a CRC mismatch.
     const int closeRc = unzCloseCurrentFile(unz(handle_));
-    if (rc == UNZ_OK) rc = closeRc;
-    if (rc != UNZ_OK) out.clear();
-    return rc;
+    return rc == UNZ_OK ? closeRc : rc;
 }
 
 ZipWriter::ZipWriter(const std::string& path) : path_(path), temporary_(path + ".qvrtmp") {

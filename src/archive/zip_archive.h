@@ -37,6 +37,9 @@ public:
     // entry (whatever it declares) yields kEntryTooLarge without reading further. Returns 0, a
     // negative minizip code (kUnzCrcError when the entry fails its CRC check) or kEntryTooLarge.
     int readCurrent(std::vector<uint8_t>& out, uint64_t maxSize);
+    // The same into `dest`, which holds `capacity` bytes: at least the size the entry declares
+    // (UNZ_PARAMERROR otherwise). The entry's bytes are dest[0, declared size).
+    int readCurrentInto(uint8_t* dest, size_t capacity, uint64_t maxSize);
     // Closes the archive now; returns minizip's result of unzClose.
     int close();
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "emulator/command_line_words.h"
 #include "emulator/emulator_file_lookup.h"
 #include "emulator/emulator_files.h"
 #include "emulator/option_lists.h"
@@ -46,16 +47,6 @@ void appendDosSwitches(Words& words, const GameOptions& e) {
     appendSwitch(words, e.gammaCorrection, "-g", e.gammaCorrection);
 }
 
-// The user's additional switches, split on blanks.
-void appendExtraSwitches(Words& words, const std::string& extraSwitches) {
-    size_t at = 0;
-    while ((at = extraSwitches.find_first_not_of(" \t", at)) != std::string::npos) {
-        size_t end = extraSwitches.find_first_of(" \t", at);
-        words.push_back(extraSwitches.substr(at, end - at));
-        at = end;
-    }
-}
-
 std::string executableIn(const std::string& emulatorFolder, const std::string& emulatorExe) {
     std::string name = platform::baseName(emulatorExe);
     return findEmulatorFile(emulatorFolder, name)
@@ -73,12 +64,17 @@ EmulatorCommandLine composeCommandLine(const RomInfo& game, const GameOptions& o
                                        EmulatorBuild build, const FrontendSettings& settings) {
     Words words;
     if (build == EmulatorBuild::dos) appendDosSwitches(words, options);
-    appendExtraSwitches(words, settings.extraSwitches);
+    // The user's additional switches, as the emulator would split them out of a command line.
+    for (std::string& word : splitCommandLine(settings.extraSwitches))
+        words.push_back(std::move(word));
     std::string romFile = romFilePath(game, settings.romPath);
 
     EmulatorCommandLine line;
     line.text = settings.emulatorExe + " ";
-    for (const std::string& word : words) line.text += " " + word;
+    for (const std::string& word : words) {
+        line.text += ' ';
+        line.text += commandLineWord(word);
+    }
     line.text += " \"" + romFile + "\"";
     line.process.executable = settings.emulatorExe;
     line.process.arguments = std::move(words);

@@ -25,7 +25,8 @@ struct EmulatorCommandLine {
 std::string romFilePath(const RomInfo& game, const std::string& romPath);
 
 // Builds the command from the effective record `options`, without touching any file. Switches
-// come only for the DOS build; the words of `extraSwitches` follow them for either build, and
+// come only for the DOS build; the words of `extraSwitches`, split as a
+// command line is (splitCommandLine), follow them for either build, and
 // the ROM path comes last. process.executable is the configured path and workingFolder empty:
 // buildCommandLine fills both in.
 EmulatorCommandLine composeCommandLine(const RomInfo& game, const GameOptions& options,

@@ -21,7 +21,8 @@ inline std::string guiSettingsFileName(EmulatorBuild build) {
 }
 
 // The path of the existing file `name` (a settings file, the executable) in the emulator's
-// folder, found without regard to case; nullopt when there is no such file.
+// folder, found without regard to case; nullopt when there is no such file, and always for an
+// empty folder (no emulator configured), which never stands for the current folder.
 std::optional<std::string> findEmulatorFile(const std::string& emulatorFolder,
                                             const std::string& name);
 

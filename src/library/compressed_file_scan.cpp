@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <optional>
 
-#include "library/folder_passes.h"
+#include "library/item_examiner.h"
 #include "library/scan_file.h"
 #include "library/scan_names.h"
 #include "library/split_image.h"
+#include "library/work_folder.h"
+#include "rom/rom_analysis.h"
 
 namespace qvr {
 
@@ -18,7 +20,10 @@ namespace {
 // zlib inflates straight into the caller's memory when a read asks for at least twice its
 // buffer; smaller reads go through its own output buffer and are copied.
 constexpr unsigned kGzipBufferSize = 64 * 1024;
+// Reads go in steps of this size, whatever the limit: a read with a larger limit makes the
+// same calls up to the smaller one's end (kRomBufferSize is a whole number of steps).
 constexpr size_t kReadStep = 256 * 1024;
+static_assert(kRomBufferSize % kReadStep == 0);
 
 class GzipFile {
 public:
@@ -43,15 +48,14 @@ public:
     bool isOpen() const { return handle_ != nullptr; }
     uint64_t size() const { return size_; }
 
-    // Decompresses at most the buffer's length into the buffer. Data that fails to
-    // decompress, or ends before its stream does, yields nullopt: a damaged file is no image.
-    std::optional<size_t> readInto(RomBuffer& buffer) {
-        const size_t capacity = buffer.size();
+    // Decompresses at most `limit` bytes into the buffer. Data that fails to decompress, or
+    // ends before its stream does, yields nullopt: a damaged file is no image.
+    std::optional<size_t> readInto(RomBuffer& buffer, size_t limit) {
         size_t got = 0;
         // In steps, so that the buffer learns how far the data reached: only that much is
         // cleared for the next image, not the whole buffer.
-        while (got < capacity) {
-            const size_t step = std::min(kReadStep, capacity - got);
+        while (got < limit) {
+            const size_t step = std::min(kReadStep, limit - got);
             const int n = gzread(handle_, buffer.beginWrite(got + step) + got, unsigned(step));
             if (n > 0) got += size_t(n);
             if (n < int(step)) break;
@@ -71,74 +75,80 @@ private:
     uint64_t size_ = 0;
 };
 
-void scanSingleImage(ScanContext& context, const std::string& name) {
-    GzipFile file(context.pathOf(name));
-    if (!file.isOpen()) return;
-    auto bytes = file.readInto(context.buffer());
-    if (!bytes) return;
-    auto game = context.newRecord(name);
-    game->memberName = restoredImageName(name);
+}  // namespace
+
+ItemFindings examineCompressedImage(ItemExaminer& examiner, const ScanItem& item) {
+    ItemFindings findings;
+    GzipFile file(item.path());
+    if (!file.isOpen()) return findings;
+    const size_t limit = examiner.gzipLimit();
+    auto bytes = file.readInto(examiner.buffer(), limit);
+    // Cut at the limit: whether a one-thread scan's buffer would have taken more is known only
+    // in the scan's order.
+    if (bytes && *bytes == limit && !examiner.inScanOrder()) return ItemFindings::inScanOrder();
+    if (!bytes) return findings;
+    auto game = examiner.newRecord(item);
+    game->memberName = restoredImageName(item.name);
     game->imageSize = uint32_t(*bytes);
     game->storedSize = storedSizeField(file.size());
     game->isCompressed = 1;
-    context.addRecord(std::move(game), context.pathOf(name), file.size(), *bytes);
+    examiner.analyse(*game);
+    findings.record = std::move(game);
+    findings.storedBytes = file.size();
+    findings.uncompressedBytes = *bytes;
+    return findings;
 }
 
 // Part n of the set is written to the work folder as GAME.n; the next file of the set is
-// GAME.<n+1>z in the same folder, and the set ends where that does not open. A damaged part,
-// or a set beyond the limits, is no image.
-void scanNumberedSet(ScanContext& context, const std::string& name) {
-    const WorkFolder& work = context.work();
-    RomBuffer& buffer = context.buffer();
+// GAME.<n+1>z in the same folder, and the set ends where that does not open. A damaged part
+// makes no image, as a damaged single file makes none; a set beyond the limits is listed.
+ItemFindings examineNumberedSet(ItemExaminer& examiner, const ScanItem& item) {
+    if (!examiner.inScanOrder()) return ItemFindings::inScanOrder();
+    const WorkFolder& work = examiner.work();
+    RomBuffer& buffer = examiner.buffer();
     uint64_t storedSize = 0;
     uint64_t decompressedBytes = 0;
-    std::string partPath = context.pathOf(name);
+    std::string partPath = item.path();
     for (int n = 1;; ++n) {
         GzipFile file(partPath);
         if (!file.isOpen()) {
-            if (n == 1) return;
+            if (n == 1) return {};
             break;
         }
-        auto bytes = file.readInto(buffer);
-        if (!bytes || n > kMaxSplitParts || decompressedBytes + *bytes > kMaxImageSize ||
-            !work.write(splitPartName(name, n), buffer.data(), *bytes)) {
+        if (n > kMaxSplitParts) {
             work.clear();
-            return;
+            return ItemFindings::refused();
+        }
+        auto bytes = file.readInto(buffer, examiner.gzipLimit());
+        if (!bytes) {
+            work.clear();
+            return {};
+        }
+        if (decompressedBytes + *bytes > kMaxImageSize ||
+            !work.write(splitPartName(item.name, n), buffer.data(), *bytes)) {
+            work.clear();
+            return ItemFindings::refused();
         }
         storedSize += file.size();
         decompressedBytes += *bytes;
-        auto next = platform::resolveName(context.folder().path, splitPartName(name, n + 1) + "z");
+        auto next = platform::resolveName(item.folder->path, splitPartName(item.name, n + 1) + "z");
         if (!next) break;
         partPath = *next;
     }
-    JoinedImage joined = joinSplitImage(work.path(), splitPartName(name, 1), buffer, true);
+    JoinedImage joined = joinSplitImage(work.path(), splitPartName(item.name, 1), buffer, true);
     work.clear();
-    if (joined.status != JoinStatus::joined) return;
-    auto game = context.newRecord(name);
-    game->memberName = splitPartName(name, 1);
+    if (joined.status != JoinStatus::joined) return ItemFindings::refused();
+    ItemFindings findings;
+    auto game = examiner.newRecord(item);
+    game->memberName = splitPartName(item.name, 1);
     game->imageSize = uint32_t(joined.imageSize);
     game->storedSize = storedSizeField(storedSize);
     game->isCompressed = 1;
-    context.addRecord(std::move(game), context.pathOf(name), storedSize, decompressedBytes);
-}
-
-}  // namespace
-
-void scanCompressedFiles(ScanContext& context, const FolderListing& listing) {
-    for (const auto& entry : listing) {
-        if (entry.isFolder || !platform::wildcardMatch("*.*z", entry.name)) continue;
-        switch (compressedFileKind(entry.name)) {
-            case CompressedKind::singleImage:
-                scanSingleImage(context, entry.name);
-                break;
-            case CompressedKind::numberedSet:
-                scanNumberedSet(context, entry.name);
-                break;
-            case CompressedKind::none:
-                continue;
-        }
-        context.fileExamined();
-    }
+    examiner.analyse(*game);
+    findings.record = std::move(game);
+    findings.storedBytes = storedSize;
+    findings.uncompressedBytes = decompressedBytes;
+    return findings;
 }
 
 }  // namespace qvr

@@ -1,10 +1,13 @@
 #include "library/library_scan.h"
 
+#include <algorithm>
 #include <chrono>
 #include <set>
+#include <thread>
 
 #include "app/game_database.h"
 #include "library/duplicate_finder.h"
+#include "library/scan_failure.h"
 #include "platform/file_system.h"
 
 namespace qvr {
@@ -26,31 +29,59 @@ int countUniqueGames(const GameLibrary& library) {
 
 }  // namespace
 
+std::string romPathMissingMessage(const std::string& romPath) {
+    return "The ROM path could not be found:\n\"" + romPath +
+           "\"\nThe game list is left as it was.";
+}
+
+int defaultScanThreads() { return int(std::max(1u, std::thread::hardware_concurrency())); }
+
+std::string scanFailureMessage(const std::string& failure) {
+    return "The scan stopped: " + failure +
+           ".\nThe game list and qvr.dat are left as they were before the scan.";
+}
+
 bool offersAppendScan(const FrontendSettings& settings, bool romPathOnCdRom) {
     return settings.scanAppendPrompt != 0 && romPathOnCdRom;
 }
 
 ScanResult runLibraryScan(AppState& app, SharedSignals& signals, ScanObserver& observer,
-                          MessageSink& messages) {
+                          MessageSink& messages, const ScanOptions& options) {
     const auto started = std::chrono::steady_clock::now();
     ScanResult result;
+    if (!platform::folderExists(app.settings().romPath)) {
+        messages.showMessage(romPathMissingMessage(app.settings().romPath), kScanErrorCaption);
+        result.status = ScanStatus::romPathMissing;
+        return result;
+    }
     {
         BusyPeriod busy(signals);
         signals.SelectionSignal.release();
         FrontendSettings& settings = app.settings();
         settings.showJapanese = 1;
         settings.showNonJapanese = 1;
+        // Kept until the scan has come through: a failed scan puts it back.
+        GameLibrary previous = std::move(app.library);
         clearLibrary(app.library);
         const bool askForAppend = offersAppendScan(
             settings, settings.scanAppendPrompt != 0 && platform::isCdRomDrive(settings.romPath));
-        do {
-            scanPass(app, signals, observer);
-        } while (askForAppend && messages.askYesNo(kAppendScanQuestion, kAppendScanCaption));
-        findDuplicates(app.library);
-        const bool saved = saveLibrary(app.databasePath(), app.library, app.defaultOptions());
-        result.databaseSaved = saved && !app.library.empty();
+        try {
+            do {
+                scanPass(app, signals, observer, options);
+            } while (askForAppend && messages.askYesNo(kAppendScanQuestion, kAppendScanCaption));
+            findDuplicates(app.library);
+            const bool saved = saveLibrary(app.databasePath(), app.library, app.defaultOptions());
+            result.databaseSaved = saved;
+        } catch (const ScanFailure& failure) {
+            app.library = std::move(previous);
+            result.status = ScanStatus::failed;
+            result.failure = failure.what();
+            finishPass(app, signals, observer);
+        }
     }
     observer.scanFinished();
+    if (result.status == ScanStatus::failed)
+        messages.showMessage(scanFailureMessage(result.failure), kScanErrorCaption);
     result.games = app.library.gameCount();
     result.uniqueGames = countUniqueGames(app.library);
     result.problemArchives = countProblemArchives(app.library);

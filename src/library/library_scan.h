@@ -12,6 +12,21 @@ namespace qvr {
 inline constexpr char kAppendScanQuestion[] = "Do you wish to perform an append scan?";
 inline constexpr char kAppendScanCaption[] = "Scan Append";
 
+// The threads that examine files: the number of cores (at least 1).
+int defaultScanThreads();
+
+struct ScanOptions {
+    // Up to this many threads read, inflate, join and analyse images; 1 does all of it on the
+    // caller's thread. The library and qvr.dat come out the same, byte for byte, either way.
+    int threads = defaultScanThreads();
+};
+
+enum class ScanStatus {
+    completed,       // the library and qvr.dat hold what the ROM folder holds, maybe nothing
+    romPathMissing,  // nothing scanned: library and qvr.dat are left as they were
+    failed,          // a write in the work folder failed: library and qvr.dat are as before
+};
+
 // What a scan tells the user interface besides progress (setRange / setPosition / keepAlive
 // come once per folder and once per file examined).
 class ScanObserver : public ProgressSink {
@@ -27,12 +42,18 @@ public:
     virtual void scanFinished() {}
 };
 
+inline constexpr char kScanErrorCaption[] = "Scan Error!";
+
+// The message of a scan that cannot run because the ROM folder is not there.
+std::string romPathMissingMessage(const std::string& romPath);
+
 struct ScanResult {
+    ScanStatus status = ScanStatus::completed;
+    std::string failure;  // what failed and why, when the scan failed
     int games = 0;
     int uniqueGames = 0;         // as the ROM report counts them (a lone game is unique)
     int problemArchives = 0;     // archives with errors or without ROMs, each counted once
-    bool databaseSaved = false;  // qvr.dat written (never for an empty library, which keeps
-                                 // the old file)
+    bool databaseSaved = false;  // qvr.dat written, also when it now holds no games
     double seconds = 0;
 };
 
@@ -43,11 +64,22 @@ bool offersAppendScan(const FrontendSettings& settings, bool romPathOnCdRom);
 // The Scan command: sets BusyFlag (and releases SelectionSignal once), lists both Japanese and
 // non-Japanese games from now on, clears the library, runs one pass (more while the user
 // answers Yes to the append question), finds the duplicates, saves qvr.dat, then clears
-// BusyFlag and releases ResumePreviewSignal once.
+// BusyFlag and releases ResumePreviewSignal once. A ROM folder that is not there (a disc or
+// drive not mounted) stops it before anything changes, with romPathMissingMessage. A scan that
+// fails puts the library back as it was, leaves qvr.dat alone and tells the user why.
 ScanResult runLibraryScan(AppState& app, SharedSignals& signals, ScanObserver& observer,
-                          MessageSink& messages);
+                          MessageSink& messages, const ScanOptions& options = {});
 
-// One pass over the ROM folder tree, adding to the library without clearing it.
-void scanPass(AppState& app, SharedSignals& signals, ScanObserver& observer);
+// One pass over the ROM folder tree, adding to the library without clearing it. Throws
+// ScanFailure when a write in the work folder fails.
+void scanPass(AppState& app, SharedSignals& signals, ScanObserver& observer,
+              const ScanOptions& options = {});
+
+// The end of a pass for the user interface: item 0 of the library's list goes to the preview,
+// then the observer learns that the pass has finished.
+void finishPass(const AppState& app, SharedSignals& signals, ScanObserver& observer);
+
+// The text a failed scan shows, from ScanResult::failure.
+std::string scanFailureMessage(const std::string& failure);
 
 }  // namespace qvr

@@ -1,8 +1,5 @@
 // Raw images: one file per image, or a split set GAME.1, GAME.2 ... joined from the folder.
-#include <array>
-#include <string_view>
-
-#include "library/folder_passes.h"
+#include "library/item_examiner.h"
 #include "library/scan_file.h"
 #include "library/split_image.h"
 
@@ -10,55 +7,50 @@ namespace qvr {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kRawPatterns = {
-    "*.SMC", "*.SWC", "*.FIG", "*.SFC", "*.1", "*.048", "*.058", "*.078", "*.USA", "*.JAP"};
-constexpr std::string_view kSplitPattern = "*.1";
-
-// The image in the buffer and the bytes its file holds on disk.
-struct RawImage {
-    size_t imageSize = 0;
-    uint64_t fileSize = 0;
-};
-
-std::optional<RawImage> readSingleImage(ScanContext& context, const std::string& name) {
-    auto file = ScanFile::open(context.pathOf(name));
-    if (!file || file->size() > kMaxImageSize) return std::nullopt;
-    const size_t length = size_t(file->size());
-    RomBuffer& buffer = context.buffer();
-    auto read = file->read(buffer.beginWrite(length), length);
-    buffer.finishImage(read.value_or(0));
-    if (!read) return std::nullopt;
-    // A file that shrank while it was read is taken as far as it went.
-    return RawImage{*read, *read};
-}
-
-std::optional<RawImage> readSplitImage(ScanContext& context, const std::string& name) {
-    JoinedImage joined = joinSplitImage(context.folder().path, name, context.buffer(), false);
-    if (joined.status != JoinStatus::joined) return std::nullopt;
-    return RawImage{joined.imageSize, joined.firstPartSize};
-}
-
-// Unreadable files, files that are no regular files and images beyond the size limit are
-// passed over.
-void scanRawImage(ScanContext& context, const std::string& name, bool split) {
-    auto image = split ? readSplitImage(context, name) : readSingleImage(context, name);
-    if (!image) return;
-    auto game = context.newRecord(name);
-    game->imageSize = uint32_t(image->imageSize);
-    context.addRecord(std::move(game), context.pathOf(name), image->fileSize, image->fileSize);
+ItemFindings rawRecord(ItemExaminer& examiner, const ScanItem& item, size_t imageSize,
+                       uint64_t fileSize) {
+    auto game = examiner.newRecord(item);
+    game->imageSize = uint32_t(imageSize);
+    examiner.analyse(*game);
+    ItemFindings findings;
+    findings.record = std::move(game);
+    findings.storedBytes = fileSize;
+    findings.uncompressedBytes = fileSize;
+    return findings;
 }
 
 }  // namespace
 
-void scanRawImages(ScanContext& context, const FolderListing& listing) {
-    for (std::string_view pattern : kRawPatterns) {
-        for (const auto& entry : listing) {
-            if (entry.isFolder || !platform::wildcardMatch(std::string(pattern), entry.name))
-                continue;
-            scanRawImage(context, entry.name, pattern == kSplitPattern);
-            context.fileExamined();
-        }
+// Unreadable files and files that are no regular files are passed over; an image beyond the
+// size limit is listed among the errors.
+ItemFindings examineRawImage(ItemExaminer& examiner, const ScanItem& item) {
+    auto file = ScanFile::open(item.path());
+    if (!file) return {};
+    if (file->size() > kMaxImageSize) return ItemFindings::refused();
+    const size_t length = size_t(file->size());
+    RomBuffer& buffer = examiner.buffer();
+    auto read = file->read(buffer.beginWrite(length), length);
+    buffer.finishImage(read.value_or(0));
+    if (!read) return {};
+    // A file that shrank while it was read is taken as far as it went.
+    return rawRecord(examiner, item, *read, *read);
+}
+
+// A set whose first part cannot be opened is passed over like an unreadable file; a set that
+// cannot be joined (beyond the limits, or a part failing as it is read) is listed among the
+// errors. The totals count the first part's size.
+ItemFindings examineSplitImage(ItemExaminer& examiner, const ScanItem& item) {
+    JoinedImage joined = joinSplitImage(item.folder->path, item.name, examiner.buffer(), false);
+    switch (joined.status) {
+        case JoinStatus::joined:
+            return rawRecord(examiner, item, joined.imageSize, joined.firstPartSize);
+        case JoinStatus::firstPartMissing:
+            return {};
+        case JoinStatus::tooLarge:
+        case JoinStatus::unreadable:
+            return ItemFindings::refused();
     }
+    return {};
 }
 
 }  // namespace qvr

@@ -10,6 +10,7 @@ namespace qvr {
 RomBuffer::RomBuffer() : bytes_(kRomBufferSize + 1, 0) {}
 
 void RomBuffer::reserve(size_t length) {
+    demand_ = std::max(demand_, length);
     if (length > size()) bytes_.resize(length + 1, 0);
 }
 

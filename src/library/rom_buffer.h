@@ -25,9 +25,15 @@ public:
     // The image now is the first `length` bytes: everything written beyond it is cleared.
     void finishImage(size_t length);
 
+    // The largest length asked of the buffer (reserve, beginWrite) since resetDemand: what the
+    // work since then would have grown a buffer of the scan's own to.
+    size_t demand() const { return demand_; }
+    void resetDemand() { demand_ = 0; }
+
 private:
     std::vector<uint8_t> bytes_;
     size_t written_ = 0;  // bytes from offset 0 that may be non-zero
+    size_t demand_ = 0;
 };
 
 }  // namespace qvr

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "model/user_interaction.h"
-#include "platform/file_system.h"
 #include "rom/rom_analysis.h"
 
 namespace qvr {
@@ -15,12 +14,10 @@ float megabytes(uint64_t bytes) { return float(bytes) * (1.0f / 1048576.0f); }
 
 }  // namespace
 
-ScanContext::ScanContext(GameLibrary& library, RomBuffer& buffer, const WorkFolder& work,
-                         ProgressSink& progress)
-    : library_(library), buffer_(buffer), work_(work), progress_(progress) {}
+ScanContext::ScanContext(GameLibrary& library, ProgressSink& progress)
+    : library_(library), progress_(progress), bufferSize_(kRomBufferSize) {}
 
-void ScanContext::enterFolder(const ScanFolder& folder, int fileCount) {
-    folder_ = &folder;
+void ScanContext::enterFolder(int fileCount) {
     position_ = 0;
     range_ = fileCount;
     progress_.setRange(range_);
@@ -28,31 +25,27 @@ void ScanContext::enterFolder(const ScanFolder& folder, int fileCount) {
     progress_.keepAlive();
 }
 
-std::string ScanContext::pathOf(const std::string& name) const {
-    return platform::joinPath(folder_->path, name);
-}
-
-std::unique_ptr<RomInfo> ScanContext::newRecord(const std::string& fileName) const {
-    auto game = std::make_unique<RomInfo>();
-    game->fileName = fileName;
-    game->subfolder = folder_->subfolder;
-    return game;
-}
-
-const RomInfo& ScanContext::addRecord(std::unique_ptr<RomInfo> game, const std::string& path,
-                                      uint64_t storedBytes, uint64_t uncompressedBytes) {
-    analyseRomImage(buffer_.data(), *game);
-    const bool japanese = game->isJapanese();
-    library_.duplicates.push_back({path, int32_t(game->imageCrc), uint8_t(japanese ? 1 : 0)});
-    if (japanese) {
-        library_.japStoredMB += megabytes(storedBytes);
-        library_.japUncompressedMB += megabytes(uncompressedBytes);
-    } else {
-        library_.nonJapStoredMB += megabytes(storedBytes);
-        library_.nonJapUncompressedMB += megabytes(uncompressedBytes);
+void ScanContext::add(const ScanItem& item, ItemFindings findings) {
+    bufferSize_ = std::max(bufferSize_, findings.bufferDemand);
+    const std::string path = item.path();
+    if (findings.record) {
+        const bool japanese = findings.record->isJapanese();
+        const auto flag = uint8_t(japanese ? 1 : 0);
+        library_.duplicates.push_back({path, int32_t(findings.record->imageCrc), flag});
+        if (japanese) {
+            library_.japStoredMB += megabytes(findings.storedBytes);
+            library_.japUncompressedMB += megabytes(findings.uncompressedBytes);
+        } else {
+            library_.nonJapStoredMB += megabytes(findings.storedBytes);
+            library_.nonJapUncompressedMB += megabytes(findings.uncompressedBytes);
+        }
+        library_.games.push_back(std::move(findings.record));
+        if (findings.romCount != 0)
+            library_.zipsWithMultipleRoms.push_back({path, findings.romCount, flag});
     }
-    library_.games.push_back(std::move(game));
-    return *library_.games.back();
+    if (findings.withoutRoms) library_.zipsWithoutRoms.push_back({path, 0, 0});
+    if (findings.error) library_.zipsWithErrors.push_back({path, *findings.error, 0});
+    if (findings.examined) fileExamined();
 }
 
 void ScanContext::fileExamined() {

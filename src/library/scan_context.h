@@ -1,61 +1,40 @@
 #pragma once
-// What the three passes over one folder share: the library being built, the working buffer,
-// the work folder, the progress of the folder and the folder itself.
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
+// What a scan keeps in its own order, whichever thread examined the files: the library being
+// built (records, totals, side lists), the progress of the current folder, and the size the
+// working buffer of a one-thread scan has reached.
+#include <cstddef>
 
-#include "library/folder_list.h"
-#include "library/rom_buffer.h"
-#include "library/work_folder.h"
+#include "library/item_findings.h"
+#include "library/scan_item.h"
 #include "model/game_library.h"
 
 namespace qvr {
 
 class ProgressSink;
 
-// Bytes on disk as the 32-bit storedSize field holds them (larger files keep the maximum).
-inline uint32_t storedSizeField(uint64_t bytes) {
-    return bytes > UINT32_MAX ? UINT32_MAX : uint32_t(bytes);
-}
-
 class ScanContext {
 public:
-    ScanContext(GameLibrary& library, RomBuffer& buffer, const WorkFolder& work,
-                ProgressSink& progress);
+    ScanContext(GameLibrary& library, ProgressSink& progress);
 
     // Starts a folder: its progress range is `fileCount` files.
-    void enterFolder(const ScanFolder& folder, int fileCount);
-    const ScanFolder& folder() const { return *folder_; }
-    std::string pathOf(const std::string& name) const;
-
-    GameLibrary& library() { return library_; }
-    RomBuffer& buffer() { return buffer_; }
-    const WorkFolder& work() const { return work_; }
-    // Holds zip members as they are read; its capacity serves the whole pass.
-    std::vector<uint8_t>& memberBytes() { return memberBytes_; }
-
-    // A new record for a file of the current folder, with its file name and subfolder.
-    std::unique_ptr<RomInfo> newRecord(const std::string& fileName) const;
-    // Analyses the image in the buffer into `game` (its name, sizes and flags set) and adds it
-    // to the library: a duplicates node with `path`, and the stored and uncompressed bytes to
-    // the totals of its country. Returns the record as kept by the library.
-    const RomInfo& addRecord(std::unique_ptr<RomInfo> game, const std::string& path,
-                             uint64_t storedBytes, uint64_t uncompressedBytes);
-    // One file of the folder has been examined: advance the progress and keep the window
-    // painted.
-    void fileExamined();
+    void enterFolder(int fileCount);
+    // Adds what examining `item` found to the library: the record with its duplicates node and
+    // its bytes in the totals of its country, and the side-list nodes; then advances the
+    // progress when the file counts as examined.
+    void add(const ScanItem& item, ItemFindings findings);
+    // The working buffer's size in a one-thread scan at this point: it grows to the largest
+    // length any file so far asked of it.
+    size_t bufferSize() const { return bufferSize_; }
+    ProgressSink& progress() { return progress_; }
 
 private:
+    void fileExamined();
+
     GameLibrary& library_;
-    RomBuffer& buffer_;
-    const WorkFolder& work_;
     ProgressSink& progress_;
-    const ScanFolder* folder_ = nullptr;
     int position_ = 0;
     int range_ = 0;
-    std::vector<uint8_t> memberBytes_;
+    size_t bufferSize_;
 };
 
 }  // namespace qvr

@@ -1,46 +1,37 @@
-#include <algorithm>
 #include <mutex>
 
-#include "library/folder_passes.h"
 #include "library/game_list.h"
 #include "library/library_scan.h"
-#include "library/scan_names.h"
+#include "library/scan_pipeline.h"
+#include "library/work_folder.h"
 
 namespace qvr {
 
-namespace {
-
-int progressRange(const FolderListing& listing) {
-    return int(std::count_if(listing.begin(), listing.end(), [](const platform::DirEntry& e) {
-        return !e.isFolder && countsTowardProgress(e.name);
-    }));
-}
-
-void handFirstGameToPreview(const AppState& app, SharedSignals& signals) {
-    const auto items = buildGameList(app.library, app.settings());
-    if (items.empty()) return;
-    std::lock_guard lock(signals.PreviewLock);
-    signals.PreviewGameName = items.front().game->fileName;
-}
-
-}  // namespace
-
-void scanPass(AppState& app, SharedSignals& signals, ScanObserver& observer) {
+void scanPass(AppState& app, SharedSignals& signals, ScanObserver& observer,
+              const ScanOptions& options) {
     observer.passStarted();
     {
         const FrontendSettings& settings = app.settings();
-        RomBuffer buffer;
         WorkFolder work(settings.saveDirectory);
-        ScanContext context(app.library, buffer, work, observer);
-        for (const ScanFolder& folder : buildFolderList(settings.romPath)) {
+        const std::vector<ScanFolder> folders = buildFolderList(settings.romPath);
+        ScanContext context(app.library, observer);
+        ScanPipeline pipeline(context, work, options.threads);
+        for (const ScanFolder& folder : folders) {
             const FolderListing listing = platform::findFiles(folder.path, "*.*");
-            context.enterFolder(folder, progressRange(listing));
-            scanCompressedFiles(context, listing);
-            scanZipArchives(context, listing);
-            scanRawImages(context, listing);
+            pipeline.enterFolder(progressRange(listing));
+            for (const ScanItem& item : folderItems(folder, listing)) pipeline.examine(item);
         }
+        pipeline.finish();
     }
-    handFirstGameToPreview(app, signals);
+    finishPass(app, signals, observer);
+}
+
+void finishPass(const AppState& app, SharedSignals& signals, ScanObserver& observer) {
+    const auto items = buildGameList(app.library, app.settings());
+    if (!items.empty()) {
+        std::lock_guard lock(signals.PreviewLock);
+        signals.PreviewGameName = items.front().game->fileName;
+    }
     observer.passFinished();
 }
 

@@ -55,7 +55,6 @@ JoinedImage joinSplitImage(const std::string& folder, const std::string& partNam
             platform::deleteFile(path);
         }
     }
-    if (joined.status == JoinStatus::joined && end == 0) joined.status = JoinStatus::empty;
     if (joined.status != JoinStatus::joined) end = 0;
     buffer.finishImage(end);
     joined.imageSize = end;

@@ -15,14 +15,14 @@ inline constexpr size_t kMaxImageSize = size_t(32) << 20;  // far above any cart
 inline constexpr int kMaxSplitParts = 128;
 
 enum class JoinStatus {
-    joined,
-    empty,       // part 1 could not be opened, or no part holds a byte of image
-    tooLarge,    // more than kMaxImageSize bytes or kMaxSplitParts parts
-    unreadable,  // a part failed while it was read
+    joined,            // also when no part holds a byte of image: an empty image
+    firstPartMissing,  // part 1 could not be opened
+    tooLarge,          // more than kMaxImageSize bytes or kMaxSplitParts parts
+    unreadable,        // a part failed while it was read
 };
 
 struct JoinedImage {
-    JoinStatus status = JoinStatus::empty;
+    JoinStatus status = JoinStatus::firstPartMissing;
     size_t imageSize = 0;        // bytes joined into the buffer
     uint64_t firstPartSize = 0;  // bytes of part 1 on disk
 };

@@ -1,64 +1,122 @@
 #include "library/work_folder.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <system_error>
 #include <vector>
 
-#include "archive/folder_helpers.h"
+#include "library/scan_failure.h"
 #include "platform/file_system.h"
 
 namespace qvr {
 
 namespace {
 
-std::string privateTemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvrmulti-XXXXXX").string();
+constexpr char kNamePrefix[] = "qvrmulti.";
+constexpr size_t kRandomLength = 6;  // mkdtemp's XXXXXX
+// A leftover is a folder no scan has changed for this long and no running scan holds. The
+// lock alone tells; the age covers the moment between making a folder and locking it, and
+// file systems whose locks other machines do not see.
+constexpr std::time_t kStaleSeconds = 10 * 60;
+
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiAlnum(char c) {
+    return isAsciiDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// qvrmulti.<process>-<random>, as makeFolder names them.
+bool isWorkFolderName(const std::string& name) {
+    const std::string prefix = kNamePrefix;
+    if (name.compare(0, prefix.size(), prefix) != 0) return false;
+    const std::string rest = name.substr(prefix.size());
+    const size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos) return false;
+    const std::string process = rest.substr(0, dash);
+    const std::string random = rest.substr(dash + 1);
+    return std::all_of(process.begin(), process.end(), isAsciiDigit) &&
+           random.size() == kRandomLength &&
+           std::all_of(random.begin(), random.end(), isAsciiAlnum);
+}
+
+// A new folder of this process's own in `parent` (mkdtemp creates it exclusively and never
+// through a link); empty, with errno set, when it cannot be made.
+std::string makeFolder(const std::string& parent) {
+    const std::string pattern = platform::joinPath(
+        parent, kNamePrefix + std::to_string(::getpid()) + "-" + std::string(kRandomLength, 'X'));
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     return ::mkdtemp(name.data()) ? std::string(name.data()) : std::string();
 }
 
-bool writeAll(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
+std::string systemTemporaryFolder() {
+    std::error_code ignored;
+    return std::filesystem::temp_directory_path(ignored).string();
 }
 
 }  // namespace
 
 WorkFolder::WorkFolder(const std::string& saveDirectory) {
-    path_ = platform::joinPath(saveDirectory, "qvrmulti");
-    if (platform::createFolder(path_))
-        clear();
-    else
-        path_ = privateTemporaryFolder();
+    // No save folder set: never the current folder in its place.
+    if (!saveDirectory.empty()) {
+        removeStaleWorkFolders(saveDirectory);
+        path_ = makeFolder(saveDirectory);
+        const int cause = errno;
+        if (path_.empty())
+            unavailable_ = "could not make a work folder in \"" + saveDirectory +
+                           "\": " + std::generic_category().message(cause);
+    }
+    if (path_.empty()) {
+        const std::string temporary = systemTemporaryFolder();
+        removeStaleWorkFolders(temporary);
+        path_ = makeFolder(temporary);
+    }
+    if (!path_.empty()) folder_ = platform::FolderHandle::open(path_);
+    const int cause = errno;
+    if (folder_) {
+        folder_->tryLock();  // without locks the age alone protects it
+        unavailable_.clear();
+    } else if (unavailable_.empty()) {
+        unavailable_ = "could not make a work folder: " + std::generic_category().message(cause);
+    }
 }
 
 WorkFolder::~WorkFolder() {
-    if (!path_.empty()) emptyFolder(path_, true);
+    if (!folder_) return;
+    folder_->deleteFiles();
+    // Removed while still locked, so that no other scan takes it for a leftover meanwhile.
+    platform::removeFolder(path_);
 }
 
 bool WorkFolder::write(const std::string& name, const uint8_t* data, size_t size) const {
     const std::string base = platform::baseName(name);
-    if (path_.empty() || base.empty() || base == "." || base == "..") return false;
-    const std::string target = platform::joinPath(path_, base);
-    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return false;
-    bool written = writeAll(fd, data, size);
-    return ::close(fd) == 0 && written;
+    if (base.empty() || base == "." || base == "..") return false;
+    if (!folder_) throw ScanFailure(unavailable_);
+    if (const std::error_code failure = folder_->writeFile(base, data, size))
+        throw ScanFailure("could not write \"" + base + "\" in the work folder \"" + path_ +
+                          "\": " + failure.message());
+    return true;
 }
 
 void WorkFolder::clear() const {
-    if (!path_.empty()) emptyFolder(path_, false);
+    if (folder_) folder_->deleteFiles();
+}
+
+void removeStaleWorkFolders(const std::string& folder) {
+    if (folder.empty()) return;
+    const std::time_t now = std::time(nullptr);
+    for (const platform::DirEntry& entry : platform::findFiles(folder, "qvrmulti.*")) {
+        // The listing leaves out links to folders; the handle refuses one that appears since.
+        if (!entry.isFolder || !isWorkFolderName(entry.name)) continue;
+        const std::string path = platform::joinPath(folder, entry.name);
+        auto handle = platform::FolderHandle::open(path);
+        if (!handle || now - handle->modified() < kStaleSeconds || !handle->tryLock()) continue;
+        handle->deleteFiles();
+        platform::removeFolder(path);
+    }
 }
 
 }  // namespace qvr

@@ -3,14 +3,14 @@
 // unzip layer is recorded for the report.
 #include <minizip/unzip.h>
 
-#include <cstring>
 #include <optional>
 
 #include "archive/zip_archive.h"
-#include "library/folder_passes.h"
+#include "library/item_examiner.h"
 #include "library/scan_file.h"
 #include "library/scan_names.h"
 #include "library/split_image.h"
+#include "library/work_folder.h"
 
 namespace qvr {
 
@@ -22,9 +22,8 @@ constexpr int kArchiveOpenFailed = 200;
 constexpr int kNoRomMember = 1;
 // What the scan cannot process itself (a member larger than an image can be, an archive that
 // inflates to more than kMaxArchiveBytes in all, a split set beyond the limits or a part the
-// work folder did not take) is recorded as the unzip layer's internal error, which the report
-// words as "internal error whilst processing file".
-constexpr int kProcessingFailed = UNZ_INTERNALERROR;
+// work folder did not take under its name) is recorded as the unzip layer's internal error.
+static_assert(kProcessingFailed == UNZ_INTERNALERROR);
 constexpr uint64_t kMaxArchiveBytes = 4 * uint64_t(kMaxImageSize);
 
 // What one examination of an archive found.
@@ -34,12 +33,13 @@ struct ZipExamination {
     std::optional<int> error;
     int lastCode = 0;
     std::unique_ptr<RomInfo> record;
+    bool needsWorkFolder = false;  // a split set begins, and the examiner has no work folder
 };
 
 class ZipExaminer {
 public:
-    ZipExaminer(ScanContext& context, const std::string& name, uint64_t zipSize)
-        : context_(context), name_(name), zipSize_(zipSize), zip_(context.pathOf(name)) {}
+    ZipExaminer(ItemExaminer& examiner, const ScanItem& item)
+        : examiner_(examiner), item_(item), zip_(item.path()) {}
 
     ZipExamination run() {
         if (!zip_.isOpen()) return endWithError(kArchiveOpenFailed, UNZ_CRCERROR);
@@ -49,6 +49,7 @@ public:
             auto member = zip_.currentInfo();
             if (!member) return endWithError(UNZ_BADZIPFILE, UNZ_BADZIPFILE);
             if (auto code = examineMember(*member)) return endWithError(*code, *code);
+            if (exam_.needsWorkFolder) return std::move(exam_);
             rc = zip_.goToNext();
             if (rc == UNZ_END_OF_LIST_OF_FILE) break;
             if (rc != UNZ_OK) return endWithError(rc, rc);
@@ -86,15 +87,17 @@ private:
 
     void countExtraRom() { exam_.extraRoms = exam_.extraRoms == 0 ? 2 : exam_.extraRoms + 1; }
 
-    // Reads the current member into the member bytes; a code when that fails. A member read
+    // Reads the current member into the working buffer; a code when that fails. A member read
     // whole has passed the unzip layer's CRC-32 check; one whose data ends before its declared
     // size is refused by the reader, since its CRC-32 could not be checked.
     std::optional<int> readMember(const ZipEntryInfo& member) {
         if (member.uncompressedSize > kMaxImageSize ||
             bytesRead_ + member.uncompressedSize > kMaxArchiveBytes)
             return kProcessingFailed;
-        context_.buffer().reserve(size_t(member.uncompressedSize));
-        int rc = zip_.readCurrent(context_.memberBytes(), kMaxImageSize);
+        const size_t size = size_t(member.uncompressedSize);
+        RomBuffer& buffer = examiner_.buffer();
+        const int rc = zip_.readCurrentInto(buffer.beginWrite(size), size, kMaxImageSize);
+        buffer.finishImage(rc == UNZ_OK ? size : 0);
         if (rc == kEntryTooLarge) return kProcessingFailed;
         if (rc != UNZ_OK) return rc;
         bytesRead_ += member.uncompressedSize;
@@ -102,22 +105,23 @@ private:
     }
 
     std::optional<int> takeMember(const ZipEntryInfo& member) {
-        if (auto code = readMember(member)) return code;
-        const std::vector<uint8_t>& bytes = context_.memberBytes();
-        exam_.record = context_.newRecord(name_);
-        exam_.record->memberName = member.name;
-        exam_.record->isCompressed = 1;
-        exam_.record->storedSize = storedSizeField(zipSize_);
-        if (hasNumericExtension(member.name) && !hasGameDoctorExtension(member.name)) {
-            firstPart_ = member.name;
-            if (!context_.work().write(member.name, bytes.data(), bytes.size()))
-                dropSplitSet(kProcessingFailed);
+        const bool startsSplitSet =
+            hasNumericExtension(member.name) && !hasGameDoctorExtension(member.name);
+        if (startsSplitSet && !examiner_.inScanOrder()) {
+            exam_.needsWorkFolder = true;
             return std::nullopt;
         }
-        RomBuffer& buffer = context_.buffer();
-        std::memcpy(buffer.beginWrite(bytes.size()), bytes.data(), bytes.size());
-        buffer.finishImage(bytes.size());
-        exam_.record->imageSize = uint32_t(bytes.size());
+        if (auto code = readMember(member)) return code;
+        exam_.record = examiner_.newRecord(item_);
+        exam_.record->memberName = member.name;
+        exam_.record->isCompressed = 1;
+        exam_.record->storedSize = storedSizeField(item_.size);
+        if (startsSplitSet) {
+            firstPart_ = member.name;
+            writePart(member.name, member.uncompressedSize);
+            return std::nullopt;
+        }
+        exam_.record->imageSize = uint32_t(member.uncompressedSize);
         return std::nullopt;
     }
 
@@ -133,8 +137,12 @@ private:
         const std::string name = upperCase(platform::baseName(member.name));
         int part = splitPartNumber(name, platform::baseName(firstPart_));
         if (part < 1 || part > kMaxSplitParts + 1) return;  // never joined
-        const std::vector<uint8_t>& bytes = context_.memberBytes();
-        if (!context_.work().write(name, bytes.data(), bytes.size()))
+        writePart(name, member.uncompressedSize);
+    }
+
+    // The part just read, from the working buffer into the work folder.
+    void writePart(const std::string& name, uint64_t size) {
+        if (!examiner_.work().write(name, examiner_.buffer().data(), size_t(size)))
             dropSplitSet(kProcessingFailed);
     }
 
@@ -144,15 +152,15 @@ private:
     }
 
     void joinSplitSet() {
-        JoinedImage joined = joinSplitImage(context_.work().path(), platform::baseName(firstPart_),
-                                            context_.buffer(), true);
+        JoinedImage joined = joinSplitImage(examiner_.work().path(), platform::baseName(firstPart_),
+                                            examiner_.buffer(), true);
         switch (joined.status) {
             case JoinStatus::joined:
                 exam_.record->memberName = splitPartName(firstPart_, 1);
                 exam_.record->imageSize = uint32_t(joined.imageSize);
                 return;
-            case JoinStatus::empty:
-                exam_.record.reset();  // an empty set is no game
+            case JoinStatus::firstPartMissing:
+                exam_.record.reset();  // a set without part 1 is no game, and no error
                 return;
             case JoinStatus::tooLarge:
             case JoinStatus::unreadable:
@@ -161,9 +169,8 @@ private:
         }
     }
 
-    ScanContext& context_;
-    const std::string& name_;
-    uint64_t zipSize_;
+    ItemExaminer& examiner_;
+    const ScanItem& item_;
     UnzipArchive zip_;
     ZipExamination exam_;
     std::string firstPart_;  // the member that started a split set
@@ -179,37 +186,30 @@ int finalCode(const ZipExamination& exam) {
     return exam.lastCode == UNZ_BADZIPFILE ? UNZ_CRCERROR : exam.lastCode;
 }
 
+}  // namespace
+
 // An archive whose member list ended normally with a record is accepted: its bytes passed the
 // unzip layer's CRC-32 check as they were read (or it is a joined split set), so it is never
 // examined again. Any other archive failed: it is listed without ROMs unless its code is the
 // CRC error, and with its error when one was recorded.
-void scanZipArchive(ScanContext& context, const platform::DirEntry& entry) {
-    const std::string path = context.pathOf(entry.name);
-    ZipExamination exam = ZipExaminer(context, entry.name, entry.size).run();
-    context.work().clear();
+ItemFindings examineZipArchive(ItemExaminer& examiner, const ScanItem& item) {
+    if (isSpecialFile(item.path())) return ItemFindings::notExamined();
+    ZipExamination exam = ZipExaminer(examiner, item).run();
+    if (exam.needsWorkFolder) return ItemFindings::inScanOrder();
+    if (examiner.inScanOrder()) examiner.work().clear();
+    ItemFindings findings;
     const int last = finalCode(exam);
     if (last == UNZ_END_OF_LIST_OF_FILE && exam.record) {
-        const uint32_t imageSize = exam.record->imageSize;
-        const RomInfo& game =
-            context.addRecord(std::move(exam.record), path, entry.size, imageSize);
-        if (exam.extraRoms != 0)
-            context.library().zipsWithMultipleRoms.push_back(
-                {path, exam.extraRoms, uint8_t(game.isJapanese() ? 1 : 0)});
-        return;
+        examiner.analyse(*exam.record);
+        findings.storedBytes = item.size;
+        findings.uncompressedBytes = exam.record->imageSize;
+        findings.romCount = exam.extraRoms;
+        findings.record = std::move(exam.record);
+        return findings;
     }
-    if (last != UNZ_CRCERROR) context.library().zipsWithoutRoms.push_back({path, 0, 0});
-    if (exam.error) context.library().zipsWithErrors.push_back({path, *exam.error, 0});
-}
-
-}  // namespace
-
-void scanZipArchives(ScanContext& context, const FolderListing& listing) {
-    for (const auto& entry : listing) {
-        if (entry.isFolder || !platform::wildcardMatch("*.zip", entry.name)) continue;
-        if (isSpecialFile(context.pathOf(entry.name))) continue;
-        scanZipArchive(context, entry);
-        context.fileExamined();
-    }
+    findings.withoutRoms = last != UNZ_CRCERROR;
+    findings.error = exam.error;
+    return findings;
 }
 
 }  // namespace qvr

@@ -1,8 +1,10 @@
 #include "platform/process.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,9 +70,31 @@ int waitForExit(pid_t pid) {
     return -1;
 }
 
-}  // namespace
+// Calls `whileWaiting` every `interval` until the child has ended. A descriptor of the child
+// wakes the wait the moment it ends; where the system offers none, the child is looked at
+// once per interval.
+void waitWhileCalling(pid_t pid, const std::function<void()>& whileWaiting,
+                      std::chrono::milliseconds interval) {
+    const int timeout = int(interval.count());
+    // Called directly: the C library of Debian 12 declares its wrapper without C linkage.
+    const int child = int(syscall(SYS_pidfd_open, pid, 0));
+    for (;;) {
+        if (child >= 0) {
+            pollfd ended{child, POLLIN, 0};
+            if (poll(&ended, 1, timeout) > 0) break;
+        } else {
+            siginfo_t info{};
+            if (waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+                info.si_pid == pid)
+                break;
+            poll(nullptr, 0, timeout);
+        }
+        whileWaiting();
+    }
+    if (child >= 0) ::close(child);
+}
 
-std::optional<int> runAndWait(const ProcessCommand& command, bool highPriority) {
+std::optional<pid_t> startProcess(const ProcessCommand& command, bool highPriority) {
     const std::string executable = executablePath(command.executable);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(executable.c_str()));
@@ -87,7 +111,24 @@ std::optional<int> runAndWait(const ProcessCommand& command, bool highPriority) 
                     environ) != 0)
         return std::nullopt;
     if (highPriority) setpriority(PRIO_PROCESS, id_t(pid), kHighPriorityNice);
-    return waitForExit(pid);
+    return pid;
+}
+
+}  // namespace
+
+std::optional<int> runAndWait(const ProcessCommand& command, bool highPriority) {
+    const auto pid = startProcess(command, highPriority);
+    if (!pid) return std::nullopt;
+    return waitForExit(*pid);
+}
+
+std::optional<int> runAndWait(const ProcessCommand& command, bool highPriority,
+                              const std::function<void()>& whileWaiting,
+                              std::chrono::milliseconds interval) {
+    const auto pid = startProcess(command, highPriority);
+    if (!pid) return std::nullopt;
+    waitWhileCalling(*pid, whileWaiting, interval);
+    return waitForExit(*pid);
 }
 
 }  // namespace qvr::platform

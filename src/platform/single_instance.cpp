@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <vector>
 
@@ -39,25 +40,47 @@ std::string lockFileName(const std::string& name) {
     return "qvr-" + std::to_string(getuid()) + "-" + hexOf(name).substr(0, 200) + ".lock";
 }
 
-}  // namespace
+struct Lock {
+    int fd = -1;        // held while not -1
+    bool busy = false;  // another holder has it
+};
 
-// flock() locks belong to the open file description: a second lock object in the same process
-// conflicts with the first just as another process does.
-SingleInstanceLock::SingleInstanceLock(const std::string& name) {
+// An exclusive flock() on the open file `fd`, which is closed when the lock is not taken. The locks
+// belong to the open file description: a second lock object in the same process conflicts with the
+// first just as another process does. The descriptors are not inherited by the programs QVR starts,
+// which must not keep a lock after QVR has ended.
+Lock lockOrClose(int fd) {
+    if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) == 0) return {fd, false};
+    const bool busy = errno == EWOULDBLOCK;
+    close(fd);
+    return {-1, busy};
+}
+
+int openNameLock(const std::string& name) {
     for (const std::string& folder : lockFolders()) {
         const std::string path = joinPath(folder, lockFileName(name));
-        fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd_ >= 0) break;
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0) return fd;
     }
-    if (fd_ < 0) return;
-    if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        close(fd_);
-        fd_ = -1;
-    }
+    return -1;
+}
+
+}  // namespace
+
+SingleInstanceLock::SingleInstanceLock(const std::string& name, const std::string& workingFolder) {
+    nameFd_ = lockOrClose(openNameLock(name)).fd;
+    // The folder itself is locked: no file is left in it, and every user and environment that
+    // can open the folder meets the lock. A folder that cannot be locked (a file system without
+    // locks) stops nobody.
+    const Lock folder =
+        lockOrClose(open(workingFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    folderFd_ = folder.fd;
+    folderBusy_ = folder.busy;
 }
 
 SingleInstanceLock::~SingleInstanceLock() {
-    if (fd_ >= 0) close(fd_);
+    if (nameFd_ >= 0) close(nameFd_);
+    if (folderFd_ >= 0) close(folderFd_);
 }
 
 }  // namespace qvr::platform

@@ -28,4 +28,8 @@ extern const char* const kScanUsage;
 int reportCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
 extern const char* const kReportUsage;
 
+// qvrtool launch [--home DIR] GAME: one game played as the window launches it.
+int launchCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
+extern const char* const kLaunchUsage;
+
 }  // namespace qvr::tool

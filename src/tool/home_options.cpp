@@ -2,14 +2,15 @@
 
 #include <filesystem>
 
+#include "app/program_home.h"
 #include "app/settings_file.h"
 
 namespace qvr::tool {
 
 const char* const kHomeOptionsHelp =
-    "  --home DIR       the program folder with qvr.cfg and qvr.dat (default: the current\n"
-    "                   folder); without qvr.cfg the first-run folders DIR/GAMES and\n"
-    "                   DIR/SAVE apply\n"
+    "  --home DIR       the program folder with qvr.cfg and qvr.dat (default: QVR's home,\n"
+    "                   see qvrtool --help); without qvr.cfg the first-run folders\n"
+    "                   DIR/GAMES and DIR/SAVE apply\n"
     "  --rom-path DIR   the ROM folder, in place of qvr.cfg's\n"
     "  --save-path DIR  the save folder (reports, work folder), in place of qvr.cfg's\n";
 
@@ -42,13 +43,20 @@ OptionTaken takeHomeOption(const Arguments& arguments, size_t& i, HomeOptions& o
     return OptionTaken::yes;
 }
 
-void loadProgramState(const HomeOptions& options, AppState& app) {
-    app.programFolder = absoluteFolder(options.home);
+bool loadProgramState(const HomeOptions& options, AppState& app) {
+    if (options.home) {
+        app.programFolder = absoluteFolder(*options.home);
+    } else {
+        const std::optional<ProgramHome> home = establishProgramHome();
+        if (!home) return false;
+        app.programFolder = home->folder;
+    }
     if (!loadSettings(app.settingsPath(), app.config))
         applyFirstRunDefaults(app.programFolder, app.config);
     FrontendSettings& settings = app.settings();
     settings.romPath = absoluteFolder(options.romPath.value_or(settings.romPath));
     settings.saveDirectory = absoluteFolder(options.savePath.value_or(settings.saveDirectory));
+    return true;
 }
 
 }  // namespace qvr::tool

@@ -11,7 +11,7 @@
 namespace qvr::tool {
 
 struct HomeOptions {
-    std::string home = ".";
+    std::optional<std::string> home;  // by default QVR's home rule decides
     std::optional<std::string> romPath;
     std::optional<std::string> savePath;
 };
@@ -27,7 +27,8 @@ extern const char* const kHomeOptionsHelp;
 
 // The program's state as QVR would start with it: the settings from qvr.cfg in the program
 // folder, or the first-run defaults when there is none, then the overrides. Every folder is
-// made absolute, so that the side lists and reports name full paths.
-void loadProgramState(const HomeOptions& options, AppState& app);
+// made absolute, so that the side lists and reports name full paths. False when no --home was
+// given and the home the rule chooses cannot be created.
+bool loadProgramState(const HomeOptions& options, AppState& app);
 
 }  // namespace qvr::tool

@@ -2,6 +2,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "app/program_home.h"
 #include "tool/commands.h"
 
 namespace qvr::tool {
@@ -17,6 +18,7 @@ const Command kCommands[] = {
     {"info", kInfoUsage, infoCommand},
     {"scan", kScanUsage, scanCommand},
     {"report", kReportUsage, reportCommand},
+    {"launch", kLaunchUsage, launchCommand},
 };
 
 void printUsage(std::ostream& out) {
@@ -24,7 +26,8 @@ void printUsage(std::ostream& out) {
            "       qvrtool COMMAND --help\n\n"
            "Commands:\n";
     for (const Command& command : kCommands) out << "  " << command.usage;
-    out << "\nOptions:\n  -h, --help  show this help\n";
+    out << "\nOptions:\n  -h, --help  show this help\n  --version   show the version\n\n"
+        << kProgramHomeHelp;
 }
 
 int run(const Arguments& arguments) {
@@ -35,6 +38,10 @@ int run(const Arguments& arguments) {
     const std::string& name = arguments.front();
     if (name == "--help" || name == "-h") {
         printUsage(std::cout);
+        return kExitSuccess;
+    }
+    if (name == "--version") {
+        std::cout << "qvrtool " << QVR_VERSION << "\n";
         return kExitSuccess;
     }
     for (const Command& command : kCommands)

@@ -87,7 +87,10 @@ int reportCommand(const Arguments& arguments, std::ostream& out, std::ostream& e
     }
 
     AppState app;
-    loadProgramState(options->home, app);
+    if (!loadProgramState(options->home, app)) {
+        err << "qvrtool report: QVR's home folder cannot be created\n";
+        return kExitFailure;
+    }
     FrontendSettings& settings = app.settings();
     if (options->countries != Countries::asConfigured) {
         settings.showJapanese = options->countries == Countries::japaneseOnly;

@@ -1,39 +1,65 @@
 // qvrtool scan: the Scan button's library scan, writing qvr.dat in the program folder.
 #include <unistd.h>
 
+#include <charconv>
 #include <iomanip>
 #include <optional>
 #include <ostream>
 
 #include "library/library_scan.h"
-#include "platform/file_system.h"
 #include "tool/commands.h"
 #include "tool/home_options.h"
 
 namespace qvr::tool {
 
 const char* const kScanUsage =
-    "scan [--home DIR] [--rom-path DIR] [--save-path DIR]\n"
+    "scan [--threads N] [--home DIR] [--rom-path DIR] [--save-path DIR]\n"
     "        Rebuilds the game library from the ROM folder and every folder below it, as\n"
     "        the Scan button does, and writes qvr.dat in the program folder. Progress goes\n"
     "        to standard error when it is a terminal; a summary line (games, unique games,\n"
     "        problem archives, seconds) to standard output. The append question of a CD-ROM\n"
-    "        is answered No. Exit codes: 0 qvr.dat written; 1 the ROM folder is missing or\n"
+    "        is answered No. Exit codes: 0 qvr.dat written; 1 the ROM folder is missing, the\n"
+    "        scan failed (a write in its work folder failed; qvr.dat is left as it was) or\n"
     "        qvr.dat could not be written; 2 wrong command line; 3 no games found (qvr.dat\n"
-    "        is left as it was).\n";
+    "        now holds no games).\n";
+
+const char* const kThreadsOptionHelp =
+    "  --threads N      examine images on up to N threads (default: the number of cores);\n"
+    "                   1 examines them one after the other. The result is the same.\n";
 
 namespace {
 
 constexpr int kExitNoGames = 3;
+constexpr int kMaxThreads = 256;
 
-struct ScanOptions {
+struct CommandOptions {
     bool help = false;
     HomeOptions home;
+    ScanOptions scan;
 };
 
-std::optional<ScanOptions> parseArguments(const Arguments& arguments, std::ostream& err) {
-    ScanOptions options;
+std::optional<int> threadCount(const std::string& text) {
+    int count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (error != std::errc() || end != text.data() + text.size() || count < 1 ||
+        count > kMaxThreads)
+        return std::nullopt;
+    return count;
+}
+
+std::optional<CommandOptions> parseArguments(const Arguments& arguments, std::ostream& err) {
+    CommandOptions options;
     for (size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--threads") {
+            const auto count =
+                i + 1 < arguments.size() ? threadCount(arguments[++i]) : std::nullopt;
+            if (!count) {
+                err << "qvrtool scan: --threads needs a number from 1 to " << kMaxThreads << "\n";
+                return std::nullopt;
+            }
+            options.scan.threads = *count;
+            continue;
+        }
         switch (takeHomeOption(arguments, i, options.home)) {
             case OptionTaken::yes:
                 continue;
@@ -85,33 +111,42 @@ int scanCommand(const Arguments& arguments, std::ostream& out, std::ostream& err
     const auto options = parseArguments(arguments, err);
     if (!options) return kExitUsage;
     if (options->help) {
-        out << "Usage: qvrtool " << kScanUsage << "\nOptions:\n" << kHomeOptionsHelp;
+        out << "Usage: qvrtool " << kScanUsage << "\nOptions:\n"
+            << kThreadsOptionHelp << kHomeOptionsHelp;
         return kExitSuccess;
     }
 
     AppState app;
-    loadProgramState(options->home, app);
-    const std::string& romPath = app.settings().romPath;
-    if (!platform::folderExists(romPath)) {
-        err << "qvrtool scan: the ROM folder \"" << romPath << "\" does not exist\n";
+    if (!loadProgramState(options->home, app)) {
+        err << "qvrtool scan: QVR's home folder cannot be created\n";
         return kExitFailure;
     }
+    const std::string& romPath = app.settings().romPath;
     SharedSignals signals;
     TerminalProgress progress(err);
     SilentMessages messages;
-    const ScanResult result = runLibraryScan(app, signals, progress, messages);
+    const ScanResult result = runLibraryScan(app, signals, progress, messages, options->scan);
+    if (result.status == ScanStatus::romPathMissing) {
+        err << "qvrtool scan: the ROM folder \"" << romPath << "\" does not exist\n";
+        return kExitFailure;
+    }
+    if (result.status == ScanStatus::failed) {
+        err << "qvrtool scan: the scan stopped: " << result.failure << "; \"" << app.databasePath()
+            << "\" is left as it was\n";
+        return kExitFailure;
+    }
 
     out << result.games << " games, " << result.uniqueGames << " unique, " << result.problemArchives
         << " problem archives, " << std::fixed << std::setprecision(2) << result.seconds
         << " seconds\n";
-    if (result.games == 0) {
-        err << "qvrtool scan: no games found in \"" << romPath << "\"; \"" << app.databasePath()
-            << "\" is left as it was\n";
-        return kExitNoGames;
-    }
     if (!result.databaseSaved) {
         err << "qvrtool scan: could not write \"" << app.databasePath() << "\"\n";
         return kExitFailure;
+    }
+    if (result.games == 0) {
+        err << "qvrtool scan: no games found in \"" << romPath << "\"; \"" << app.databasePath()
+            << "\" now holds no games\n";
+        return kExitNoGames;
     }
     return kExitSuccess;
 }

@@ -20,6 +20,15 @@ using namespace frontend_cfg_ids;
 QString toText(const std::string& bytes) { return QString::fromLocal8Bit(bytes); }
 std::string toBytes(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
+// qvr.cfg keeps texts of at most 260 characters, as every reader of it expects; a longer one is
+// refused here, where the user can choose again, instead of being cut when the file is written.
+bool tooLong(const std::string& text) { return text.size() > kMaxPathLength; }
+
+const std::string kPathTooLong = "The path is too long.\nQVR keeps paths of at most " +
+                                 std::to_string(kMaxPathLength) + " characters.";
+const std::string kSwitchesTooLong = "The additional switches are too long.\nQVR keeps at most " +
+                                     std::to_string(kMaxPathLength) + " characters of them.";
+
 bool opensForReading(const std::string& path) {
     const QFileInfo file(toText(path));
     return file.isFile() && file.isReadable();
@@ -174,26 +183,37 @@ void CFrontendCfgDlg::onBrowseExecutable() {
     const std::string start =
         openingExecutable_.empty() ? programFolder_ : platform::folderOf(openingExecutable_);
     if (auto chosen = pickers_.chooseFile(this, "Choose ZSNES executable",
-                                          "ZSnes executable (ZSNES*.EXE)", start))
-        fields_.emulatorExe = *chosen;
+                                          "ZSnes executable (ZSNES*.EXE)", start)) {
+        if (tooLong(*chosen))
+            messages_.showMessage(kPathTooLong, "Invalid ZSnes EXE");
+        else
+            fields_.emulatorExe = *chosen;
+    }
     showFields();
 }
 
 void CFrontendCfgDlg::onBrowseRomFolder() {
     readControls();
     auto chosen = pickers_.chooseFolder(this, "Please select ROM directory", fields_.romPath);
-    if (chosen && !chosen->empty()) {
+    if (chosen && tooLong(*chosen)) {
+        messages_.showMessage(kPathTooLong, "Invalid ROM path");
+    } else if (chosen && !chosen->empty()) {
         fields_.romPath = *chosen;
         showFields();
     }
 }
 
-// A folder that must be writeable: one on a CD-ROM is refused and the picker shown again.
+// A folder that must be writeable: one on a CD-ROM is refused and the picker shown again, and so
+// is a path too long to keep.
 void CFrontendCfgDlg::browseWritableFolder(std::string& field, const QString& title,
                                            const char* refusal, const char* refusalCaption) {
     readControls();
     while (auto chosen = pickers_.chooseFolder(this, title, field)) {
         if (chosen->empty()) return;
+        if (tooLong(*chosen)) {
+            messages_.showMessage(kPathTooLong, refusalCaption);
+            continue;
+        }
         field = *chosen;
         if (!pickers_.isCdRomDrive(field)) {
             showFields();
@@ -213,7 +233,7 @@ void CFrontendCfgDlg::keepOneCountryShown(QCheckBox* clicked, QCheckBox* other) 
 bool CFrontendCfgDlg::validateFields() {
     struct Rule {
         bool failed;
-        const char* text;
+        std::string text;
         const char* caption;
     };
     const Rule rules[] = {
@@ -223,6 +243,12 @@ bool CFrontendCfgDlg::validateFields() {
         {fields_.romPath.empty(), "You must specify a ROM path", "Invalid ROM path"},
         {fields_.saveDirectory.empty(), "You must specify a Save path", "Invalid Save path"},
         {fields_.snapshotPath.empty(), "You must specify a Snap path", "Invalid Snap path"},
+        // The first-run folders lie in the working folder, whose path may be long already.
+        {tooLong(fields_.emulatorExe), kPathTooLong, "Invalid ZSnes EXE"},
+        {tooLong(fields_.romPath), kPathTooLong, "Invalid ROM path"},
+        {tooLong(fields_.saveDirectory), kPathTooLong, "Invalid Save path"},
+        {tooLong(fields_.snapshotPath), kPathTooLong, "Invalid Snap path"},
+        {tooLong(fields_.extraSwitches), kSwitchesTooLong, "Invalid switches"},
     };
     for (const Rule& rule : rules) {
         if (rule.failed) {

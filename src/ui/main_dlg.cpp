@@ -10,6 +10,7 @@
 #include "app/game_database.h"
 #include "app/settings_file.h"
 #include "archive/folder_helpers.h"
+#include "library/work_folder.h"
 #include "model/user_interaction.h"
 #include "platform/file_system.h"
 #include "skin/skin_work_folder.h"
@@ -33,6 +34,11 @@ CMainDlg::CMainDlg(std::unique_ptr<SharedSignals> sharedSignals, MessageSink& me
     setFixedSize(dialogUnitsX(425), dialogUnitsY(284));
     setMouseTracking(true);
     buildControls();
+    preview_ = std::make_unique<PreviewController>(
+        *this, *signals_, [this] { return control(kPreview)->geometry(); });
+    launch_ = std::make_unique<LaunchController>(
+        *this, [this](const std::function<void()>& keepAlive) { runLaunch(keepAlive); },
+        [this] { afterLaunch(); });
     routeControls();
 }
 
@@ -41,7 +47,6 @@ CMainDlg::~CMainDlg() = default;
 bool CMainDlg::initMainWindow() {
     addAboutEntry();
     setWindowIcon(programIcon(IconId::program));
-    // The preview picture starts empty: the preview lands with the slideshow.
     state_ = std::make_unique<AppState>();
     state_->programFolder = platform::currentFolder();
 
@@ -51,6 +56,7 @@ bool CMainDlg::initMainWindow() {
         return false;
     }
     applyColourScheme();
+    removeStaleWorkFolders(settings().saveDirectory);  // left by a scan that was killed
     initImageDecoding();
     showLibraryError(loadLibrary(false));
     registerToolTips();
@@ -107,6 +113,8 @@ void CMainDlg::shutdownMainWindow() {
     clearLibrary(state_->library);
     gameList_->clear();
     emptyFolder(skinWorkFolder(settings().saveDirectory), true);
+    launch_.reset();
+    preview_.reset();  // the slideshow has ended: the close request waited for it
     state_.reset();
     releasePictures();
     signals_.reset();
@@ -139,14 +147,21 @@ void CMainDlg::applySkin() {
     applyColourScheme();
 }
 
-// The snapshot slideshow's thread starts here.
-void CMainDlg::startPreviewThread() {}
+void CMainDlg::startPreviewThread() { preview_->start(settings(), state_->library.gameCount()); }
 
-// The slideshow thread's last signal, PreviewEndedSignal, is awaited here.
-void CMainDlg::waitForPreviewThreadEnd() {}
+void CMainDlg::waitForPreviewThreadEnd() { preview_->waitForEnd(); }
 
-// The selected game is launched in the emulator here.
-void CMainDlg::launchSelectedGame() {}
+void CMainDlg::launchSelectedGame() { launch_->launch(); }
+
+// The launch sequence of the selected game runs here, calling keepAlive while the emulator runs.
+void CMainDlg::runLaunch(const std::function<void()>&) {}
+
+// Back from a launch: the panel and the preview show the game as it is now.
+void CMainDlg::afterLaunch() {
+    showSelectedGame();
+    update(control(kPreview)->geometry());
+    focusGameList();
+}
 
 // The emulator settings dialog opens here, for the general options or the selected game's.
 void CMainDlg::onEmulatorSettings(bool) {}

@@ -13,6 +13,8 @@
 #include "app/app_state.h"
 #include "library/game_list.h"
 #include "library/library_scan.h"
+#include "ui/launch_controller.h"
+#include "ui/preview_controller.h"
 
 class QAction;
 
@@ -66,6 +68,7 @@ public:
     bool logoShown() const { return LogoShown; }
     bool overPreview() const { return OverPreview; }
     QRect previewHitRect() const { return previewHitRect_; }
+    LaunchController& launchController() { return *launch_; }
     // The listed games in list order, as the report and the random choice see them.
     std::vector<GameListItem> listedGames() const;
 
@@ -76,6 +79,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -128,6 +132,8 @@ private:
     void waitForPreviewThreadEnd();
     void paintPreview(QPainter& painter);
     void launchSelectedGame();
+    void runLaunch(const std::function<void()>& keepAlive);
+    void afterLaunch();
     void onEmulatorSettings(bool thisGame);
     void onScan();
     void onColours();
@@ -139,6 +145,9 @@ private:
 
     std::unique_ptr<SharedSignals> signals_;
     std::unique_ptr<AppState> state_;
+    // After the shared objects: both end their work before those go.
+    std::unique_ptr<PreviewController> preview_;
+    std::unique_ptr<LaunchController> launch_;
     MessageSink& messages_;
     PathPicker& pickers_;
 

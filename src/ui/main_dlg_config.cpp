@@ -1,6 +1,4 @@
 // The front-end configuration as the main window runs it: dialog 129, then its changes.
-#include <mutex>
-
 #include "app/default_options.h"
 #include "app/game_database.h"
 #include "app/settings_file.h"
@@ -20,11 +18,7 @@ bool CMainDlg::runFrontendConfiguration() {
     }
     const FrontendSettings& chosen = dialog.fields();
     FrontendSettings& current = settings();
-    {
-        // The slideshow reads the snapshot settings while it runs.
-        std::lock_guard lock(signals_->PreviewLock);
-        current.snapshotPath = chosen.snapshotPath;
-    }
+    current.snapshotPath = chosen.snapshotPath;
     current.extraSwitches = chosen.extraSwitches;
 
     if (chosen.romPath != current.romPath) {
@@ -39,11 +33,9 @@ bool CMainDlg::runFrontendConfiguration() {
         current.emulatorExe = chosen.emulatorExe;
         resetDefaultOptionsForNewEmulator(*state_, messages_);
     }
-    {
-        std::lock_guard lock(signals_->PreviewLock);
-        current.snapImageType = chosen.snapImageType;
-        current.slideshowDelay = chosen.slideshowDelay;
-    }
+    current.snapImageType = chosen.snapImageType;
+    current.slideshowDelay = chosen.slideshowDelay;
+    preview_->settingsChanged(current);  // the slideshow keeps its own copy
     current.scanAppendPrompt = chosen.scanAppendPrompt;
 
     // The list options chosen at the first run are kept too: the library is loaded with them

@@ -301,7 +301,8 @@ void CMainDlg::paintEvent(QPaintEvent*) {
     if (!logo_.isNull() && LogoShown) painter.drawPixmap(control(kLogo)->pos(), logo_);
 }
 
-// The snapshot preview is drawn here, under PreviewLock.
-void CMainDlg::paintPreview(QPainter&) {}
+void CMainDlg::paintPreview(QPainter& painter) {
+    if (preview_) preview_->paint(painter);
+}
 
 }  // namespace qvr

@@ -34,13 +34,14 @@ int CMainDlg::loadLibrary(bool reload) {
         if (result != kLibraryLoaded) return result;
     }
     showListedLibrary();
+    preview_->libraryChanged(library.gameCount());
 
     const int index = initialSelection(gameList_->count(), settings().selectedIndex, reload);
     if (index >= 0) {
         selectGame(index);
         showSelectedGame();
     }
-    signals_->SelectionSignal.release();
+    preview_->selectionChanged();
     return kLibraryLoaded;
 }
 
@@ -99,17 +100,14 @@ void CMainDlg::showSelectedGame() {
     handOverToPreview(game->fileName);
 }
 
-void CMainDlg::handOverToPreview(const std::string& fileName) {
-    std::lock_guard lock(signals_->PreviewLock);
-    signals_->PreviewGameName = fileName;
-}
+void CMainDlg::handOverToPreview(const std::string& fileName) { preview_->handOver(fileName); }
 
 void CMainDlg::focusGameList() { gameList_->setFocus(); }
 
 void CMainDlg::onGameSelected(int row) {
     if (row < 0) return;
     showSelectedGame();
-    signals_->SelectionSignal.release();
+    preview_->selectionChanged();
 }
 
 // A game drawn with the processor time as the seed, shown and launched.

@@ -113,6 +113,13 @@ void CMainDlg::mousePressEvent(QMouseEvent* event) {
         openAbout();
 }
 
+// The first press of a double click on the preview has launched the game; the second starts
+// nothing more.
+void CMainDlg::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && OverPreview) return;
+    QDialog::mouseDoubleClickEvent(event);
+}
+
 // Enter launches through the hidden default button, wherever the focus is in the list.
 void CMainDlg::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;

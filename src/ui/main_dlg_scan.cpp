@@ -35,6 +35,7 @@ void CMainDlg::keepAlive() { QCoreApplication::processEvents(QEventLoop::Exclude
 
 void CMainDlg::passFinished() {
     showListedLibrary();
+    preview_->libraryChanged(state_->library.gameCount());
     if (gameList_->count() > 0) {
         selectGame(0);
         showSelectedGame();

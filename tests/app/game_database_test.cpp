@@ -7,6 +7,7 @@
 
 #include "archive/zip_archive.h"
 #include "platform/byte_io.h"
+#include "platform/file_system.h"
 #include "support/test_folder.h"
 
 namespace qvr {
@@ -140,12 +141,17 @@ TEST(GameDatabase, OptionsEqualToDefaultsAreDroppedOnSave) {
     EXPECT_FALSE(back.games[1]->options);
 }
 
-TEST(GameDatabase, EmptyLibraryWritesNothingAndKeepsTheOldFile) {
+// The database never keeps games the library no longer has.
+TEST(GameDatabase, EmptyLibraryReplacesTheOldFileWithADatabaseOfNoGames) {
     test::TestFolder dir;
-    dir.write("qvr.dat", "old");
+    GameLibrary old = sampleLibrary();
+    ASSERT_TRUE(saveLibrary(dir.file("QVR.DAT"), old, GameOptions{}));
     GameLibrary empty;
     EXPECT_TRUE(saveLibrary(dir.file("qvr.dat"), empty, GameOptions{}));
-    EXPECT_EQ(dir.read("qvr.dat"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    GameLibrary back = sampleLibrary();
+    EXPECT_EQ(readLibraryFile(dir.file("qvr.dat"), back, false), kLibraryLoaded);
+    EXPECT_TRUE(back.empty());
+    EXPECT_FALSE(platform::fileExists(dir.file("qvr.dat")));
 }
 
 TEST(GameDatabase, MissingOrForeignFileIsNotOpened) {

@@ -132,6 +132,23 @@ TEST(SettingsFile, ReadOnlyFileIsReplaced) {
     EXPECT_EQ(dir.read("qvr.cfg"), encodeSettings(c));
 }
 
+// QVR.CFG is the settings file as much as qvr.cfg: it is loaded, and replaced, not joined by a
+// second file beside it.
+TEST(SettingsFile, NameIsFoundWithoutRegardToCaseAndThatFileReplaced) {
+    test::TestFolder dir;
+    SettingsFileContents old = sampleContents();
+    dir.write("QVR.CFG", encodeSettings(old));
+    SettingsFileContents loaded;
+    ASSERT_TRUE(loadSettings(dir.file("qvr.cfg"), loaded));
+    EXPECT_EQ(loaded.settings, old.settings);
+
+    loaded.settings.romPath = "/new/roms";
+    RecordingMessages messages;
+    ASSERT_TRUE(writeSettings(dir.file("qvr.cfg"), loaded, 0, messages));
+    EXPECT_EQ(dir.read("QVR.CFG"), encodeSettings(loaded));
+    EXPECT_FALSE(platform::fileExists(dir.file("qvr.cfg")));
+}
+
 TEST(SettingsFile, UnwritableFileGivesTheMessageAndKeepsTheRecord) {
     test::TestFolder dir;
     // A folder in the file's place cannot be replaced, whoever runs the test.

@@ -61,7 +61,7 @@ protected:
 TEST_F(ExtractArchiveTest, WritesEveryEntrySmallAndLarge) {
     const auto a = bytes(100, 1), b = bytes(3 << 20, 2), c = bytes(10, 3);
     writeZip(archive, {{"A.srm", a}, {"B.srm", b}, {"C.srm", c}});
-    ExtractArchive(archive, target);
+    EXPECT_EQ(ExtractArchive(archive, target), ExtractResult::complete);
     EXPECT_EQ(listing(target), (std::vector<std::string>{"A.srm", "B.srm", "C.srm"}));
     EXPECT_EQ(extracted("A.srm"), a);
     EXPECT_EQ(extracted("B.srm"), b);
@@ -85,7 +85,7 @@ TEST_F(ExtractArchiveTest, AnEntryFailingItsCrcEndsTheExtractionAndReplacesNothi
     writeForgedZip(archive, {honest("first.srm", good),
                              {"second.srm", bad, bad.size(), crcOf(bad) ^ 1},
                              honest("third.srm", bytes(10, 3))});
-    ExtractArchive(archive, target);
+    EXPECT_EQ(ExtractArchive(archive, target), ExtractResult::incomplete);
     EXPECT_EQ(listing(target), (std::vector<std::string>{"first.srm", "second.srm"}));
     EXPECT_EQ(extracted("first.srm"), good);
     const auto kept = extracted("second.srm");
@@ -114,7 +114,7 @@ TEST_F(ExtractArchiveTest, EntriesLyingAboutTheirSizeOrTooLargeEndTheExtraction)
         TestFolder out;
         writeForgedZip(archive, {honest("before.srm", bytes(10, 1)), c.entry,
                                  honest("after.srm", bytes(10, 2))});
-        ExtractArchive(archive, out.path(), c.cap);
+        EXPECT_EQ(ExtractArchive(archive, out.path(), c.cap), ExtractResult::incomplete) << c.what;
         EXPECT_EQ(listing(out.path()), std::vector<std::string>{"before.srm"}) << c.what;
     }
 }
@@ -161,18 +161,33 @@ TEST_F(ExtractArchiveTest, AnEntryThatCannotBeWrittenIsSkipped) {
     dir.write("out/blocked/inside", "x");  // a non-empty folder in the way
     const auto later = bytes(20, 7);
     writeZip(archive, {{"BLOCKED", bytes(10, 1)}, {"later.srm", later}});
-    ExtractArchive(archive, target);
+    EXPECT_EQ(ExtractArchive(archive, target), ExtractResult::incomplete);
     EXPECT_EQ(listing(target), (std::vector<std::string>{"blocked", "later.srm"}));
     EXPECT_EQ(extracted("later.srm"), later);
 }
 
 TEST_F(ExtractArchiveTest, MissingDamagedOrEmptyArchivesExtractNothing) {
-    ExtractArchive(dir.file("missing.zip"), target);
+    EXPECT_EQ(ExtractArchive(dir.file("missing.zip"), target), ExtractResult::noArchive);
     dir.write("junk.zip", "this is not a zip archive");
-    ExtractArchive(dir.file("junk.zip"), target);
+    EXPECT_EQ(ExtractArchive(dir.file("junk.zip"), target), ExtractResult::noArchive);
     writeZip(archive, {});
-    ExtractArchive(archive, target);
+    EXPECT_EQ(ExtractArchive(archive, target), ExtractResult::noArchive);
     EXPECT_TRUE(listing(target).empty());
+}
+
+// A file that is newer than the archive's entry (left loose by a packing that failed) stays;
+// an older one is replaced.
+TEST_F(ExtractArchiveTest, KeepNewerLeavesFilesNewerThanTheirEntry) {
+    const auto entry = bytes(30, 1);
+    dir.write("out/newer.srm", "newer");
+    const std::string older = dir.write("out/older.srm", "older");
+    platform::setFileModified(older, platform::fromDosDateTime(kSomeDosTime) - 3600);
+    writeZip(archive, {{"newer.srm", entry}, {"older.srm", entry}});
+    EXPECT_EQ(ExtractArchive(archive, target, kMaxExtractedEntrySize, ExistingFile::keepNewer),
+              ExtractResult::complete);
+    const auto kept = extracted("newer.srm");
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "newer");
+    EXPECT_EQ(extracted("older.srm"), entry);
 }
 
 TEST(EmptyFolder, DeletesFilesReadOnlyTooButNeverSubfolders) {
@@ -199,6 +214,27 @@ TEST(EmptyFolder, DeletesFilesReadOnlyTooButNeverSubfolders) {
     emptyFolder(folder, true);
     EXPECT_FALSE(platform::folderExists(folder));
     emptyFolder(folder, true);  // a missing folder: nothing happens
+}
+
+// A link under a work folder's name must never make QVR empty or remove what it points to,
+// and a link to a folder inside one is deleted itself, never entered.
+TEST(EmptyFolder, NeverFollowsALink) {
+    TestFolder dir;
+    dir.write("precious/keep.txt", "mine");
+    dir.write("precious/inner/deep.txt", "mine too");
+    fs::create_directory_symlink(dir.file("precious"), dir.file("linked"));
+    for (const std::string& name : {"linked", "linked/"}) {
+        emptyFolder(dir.file(name), true);
+        EXPECT_EQ(listing(dir.file("precious")), (std::vector<std::string>{"inner", "keep.txt"}));
+        EXPECT_TRUE(fs::is_symlink(dir.file("linked")));
+    }
+
+    dir.write("work/file", "x");
+    fs::create_directory_symlink(dir.file("precious"), dir.file("work/folder-link"));
+    emptyFolder(dir.file("work"), true);
+    EXPECT_FALSE(fs::exists(dir.file("work")));
+    EXPECT_EQ(listing(dir.file("precious")), (std::vector<std::string>{"inner", "keep.txt"}));
+    EXPECT_EQ(listing(dir.file("precious/inner")), std::vector<std::string>{"deep.txt"});
 }
 
 TEST(FileDosTime, FirstMatchCaseAndWildcardsAndTwoSecondSteps) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
+#include "emulator/command_line_words.h"
+#include "emulator/emulator_build_detection.h"
+#include "emulator/emulator_files.h"
 #include "emulator/emulator_fixtures.h"
 #include "model/frontend_settings.h"
 #include "model/rom_info.h"
@@ -110,6 +114,13 @@ TEST(ComposeCommandLine, TextAndArgumentsFromTheEffectiveRecord) {
          "  -m \t-v 8  ",
          "/emu/ZSNES.EXE  -h -m -v 8 \"/roms/Game.smc\"",
          {"-h", "-m", "-v", "8", "/roms/Game.smc"}},
+        {"additional switches in quotes are one word each, without the quotes",
+         EmulatorBuild::dos,
+         [](GameOptions&) {},
+         "",
+         "-k \"/my dir\" -z \"\"",
+         "/emu/ZSNES.EXE  -k \"/my dir\" -z \"\" \"/roms/Game.smc\"",
+         {"-k", "/my dir", "-z", "", "/roms/Game.smc"}},
         {"additional switches, Windows build",
          EmulatorBuild::windows,
          [](GameOptions& o) { o.forceHiRom = 1; },
@@ -129,6 +140,9 @@ TEST(ComposeCommandLine, TextAndArgumentsFromTheEffectiveRecord) {
         EXPECT_EQ(line.text, c.text) << c.name;
         EXPECT_EQ(line.process.arguments, c.arguments) << c.name;
         EXPECT_EQ(line.process.executable, "/emu/ZSNES.EXE") << c.name;
+        // What users see splits into what the emulator gets.
+        EXPECT_EQ(splitCommandLine(line.text.substr(settings.emulatorExe.size())), c.arguments)
+            << c.name;
     }
 }
 
@@ -147,6 +161,42 @@ TEST(ComposeCommandLine, PathsWithBlanksAndQuotesStayWhole) {
     EXPECT_EQ(line.process.executable, "/my emu/ZSNES.EXE");
     EXPECT_EQ(line.process.arguments,
               std::vector<std::string>{"/my roms/Best of/Say \"Hi\" (U).smc"});
+}
+
+struct WordsCase {
+    std::string text;
+    std::vector<std::string> words;
+    std::string written;  // the words written back as a command line
+};
+
+// Quotes group words and go; backslashes count only before a quote.
+TEST(CommandLineWords, SplitAsACommandLineAndWrittenBackAlike) {
+    using W = std::vector<std::string>;
+    const WordsCase cases[] = {
+        {"", W{}, ""},
+        {" \t ", W{}, ""},
+        {"  -m \t-v 8  ", W{"-m", "-v", "8"}, "-m -v 8"},
+        {"-k \"/my dir\" -z", W{"-k", "/my dir", "-z"}, "-k \"/my dir\" -z"},
+        {"\"-v 8\"", W{"-v 8"}, "\"-v 8\""},
+        {"a\"b c\"d", W{"ab cd"}, "\"ab cd\""},
+        {"\"\" x", W{"", "x"}, "\"\" x"},
+        {"\"open to the end", W{"open to the end"}, "\"open to the end\""},
+        {"C:\\games\\ -m", W{"C:\\games\\", "-m"}, "C:\\games\\ -m"},
+        {"\\\"quoted\\\"", W{"\"quoted\""}, "\\\"quoted\\\""},
+        {"\"a b\\\\\" c", W{"a b\\", "c"}, "\"a b\\\\\" c"},
+        {"\"a\\\\\\\"b\"", W{"a\\\"b"}, "a\\\\\\\"b"},
+        {"\\\\\\\\\"x y\"", W{"\\\\x y"}, "\"\\\\x y\""},
+    };
+    for (const WordsCase& c : cases) {
+        EXPECT_EQ(splitCommandLine(c.text), c.words) << c.text;
+        std::string written;
+        for (const std::string& word : c.words) {
+            if (!written.empty()) written += ' ';
+            written += commandLineWord(word);
+        }
+        EXPECT_EQ(written, c.written) << c.text;
+        EXPECT_EQ(splitCommandLine(written), c.words) << c.text;
+    }
 }
 
 TEST(EffectiveOptions, OwnRecordWhenPresentElseTheDefaults) {
@@ -216,6 +266,37 @@ TEST_F(BuildCommandLine, StartsTheExecutableFoundInTheEmulatorFolder) {
     EXPECT_EQ(line.process.executable, dir.file("emu/zsnes.exe"));
     EXPECT_EQ(line.process.workingFolder, dir.file("emu"));
     EXPECT_EQ(line.process.arguments, std::vector<std::string>{"/roms/Game.smc"});
+}
+
+// Before an emulator is configured its folder is empty. The settings files of some other
+// emulator that happen to lie in the current folder are then neither read nor rewritten.
+TEST(NoEmulatorConfigured, SettingsFilesInTheCurrentFolderAreLeftAlone) {
+    TestFolder dir;
+    const std::string text = "; c\r\nvolume=10\r\nsavedirectory=old\r\n";
+    std::vector<uint8_t> gui(13200, 0);
+    gui[3] = 1;
+    dir.write("zsnes.cfg", text);
+    dir.write("zguicfg.dat", gui);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+
+    const EmulatorSetup none = detectEmulator("");
+    GameOptions options = quietOptions();
+    RecordingMessages messages;
+    readEmulatorFiles(none.folder, none.build, options, messages);
+    writeEmulatorFiles(none.folder, none.build, options, "/Saves", messages);
+    RomInfo game;
+    game.fileName = "Game.smc";
+    game.options = std::make_unique<GameOptions>(options);
+    FrontendSettings settings;
+    buildCommandLine(game, none, options, settings, messages);
+    std::filesystem::current_path(before);
+
+    EXPECT_TRUE(none.folder.empty());
+    EXPECT_TRUE(sameOptions(options, quietOptions()));
+    EXPECT_EQ(asText(dir.read("zsnes.cfg")), text);
+    EXPECT_EQ(dir.read("zguicfg.dat"), gui);
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 }  // namespace

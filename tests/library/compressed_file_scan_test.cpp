@@ -58,7 +58,7 @@ TEST_F(CompressedScan, NumberedSetIsJoinedFromItsParts) {
     // The uncompressed total counts every byte decompressed, the later copier headers too.
     EXPECT_FLOAT_EQ(library().nonJapUncompressedMB,
                     float(parts[0].size() + parts[1].size() + parts[2].size()) / 1048576.0f);
-    EXPECT_FALSE(std::filesystem::exists(folder.file("save/qvrmulti")));
+    EXPECT_TRUE(saveFolderEntries().empty());
 }
 
 TEST_F(CompressedScan, ReadOnlyUpToTheWorkingBuffer) {

@@ -39,27 +39,45 @@ TEST_F(HostileInput, UnreadableFilesAndFoldersAreSkipped) {
     std::filesystem::permissions(rom("closed"), std::filesystem::perms::owner_all);
 }
 
-TEST_F(HostileInput, OversizedImagesAreNotRead) {
-    // Sparse files: large on paper, nothing on disk.
+TEST_F(HostileInput, EmptySetsAreAnalysedLikeAnyImage) {
+    writeRom("EMPTY.1", {});
+    writeRom("EMPTY.2", {});
+    writeZip(rom("empty.zip"), {{"GAME.1", {}}, {"GAME.2", {}}});
+    writeRom("NOTHING.1Z", gzipBytes({}));
+    writeRom("NOTHING.2Z", gzipBytes({}));
+    scan();
+    EXPECT_EQ(fileNames(), (std::vector<std::string>{"NOTHING.1Z", "empty.zip", "EMPTY.1"}));
+    for (const auto& g : library().games) EXPECT_EQ(g->imageSize, 0u) << g->fileName;
+    EXPECT_TRUE(library().zipsWithoutRoms.empty());
+    EXPECT_TRUE(library().zipsWithErrors.empty());
+}
+
+// A limit is fine, but what it refuses is listed, never dropped without a trace.
+TEST_F(HostileInput, SetsRefusedByALimitAreListed) {
     writeRom("huge.smc", {});
     std::filesystem::resize_file(rom("huge.smc"), kMaxImageSize + 1);
     writeRom("HUGE.1", {});
     writeRom("HUGE.2", {});
     std::filesystem::resize_file(rom("HUGE.1"), kMaxImageSize / 2);
     std::filesystem::resize_file(rom("HUGE.2"), kMaxImageSize / 2 + 1024);
+    const int tooMany = kMaxSplitParts + 1;
+    std::vector<Member> parts;
+    for (int n = 1; n <= tooMany; ++n) {
+        const std::vector<uint8_t> part(1024, uint8_t(n));
+        writeRom("MANY." + std::to_string(n), part);
+        writeRom("LOTS." + std::to_string(n) + "z", gzipBytes(part));
+        parts.push_back({"PARTS." + std::to_string(n), part});
+    }
+    writeZip(rom("parts.zip"), parts);
     writeRom("game.smc", romBytes(1));
     scan();
     EXPECT_EQ(fileNames(), std::vector<std::string>{"game.smc"});
-}
-
-TEST_F(HostileInput, EmptySplitSetsAreSkipped) {
-    writeRom("EMPTY.1", {});
-    writeRom("EMPTY.2", {});
-    writeZip(rom("empty.zip"), {{"GAME.1", {}}});
-    scan();
-    EXPECT_EQ(library().gameCount(), 0);
-    EXPECT_EQ(byPath(library().zipsWithoutRoms),
-              (std::vector<SideListNode>{{rom("empty.zip"), 0, 0}}));
+    const std::vector<SideListNode> refused = {{rom("HUGE.1"), UNZ_INTERNALERROR, 0},
+                                               {rom("LOTS.1z"), UNZ_INTERNALERROR, 0},
+                                               {rom("MANY.1"), UNZ_INTERNALERROR, 0},
+                                               {rom("huge.smc"), UNZ_INTERNALERROR, 0},
+                                               {rom("parts.zip"), UNZ_INTERNALERROR, 0}};
+    EXPECT_EQ(byPath(library().zipsWithErrors), refused);
 }
 
 TEST_F(HostileInput, ZipMembersBeyondTheLimitsAreErrorsNotAllocations) {
@@ -103,6 +121,7 @@ TEST_F(HostileInput, MembersEndingShortAreErrors) {
 }
 
 TEST_F(HostileInput, FilesVanishingDuringTheScan) {
+    options.threads = 1;  // threads would have read them before they vanish
     writeRom("a.smc", romBytes(1));
     writeRom("b.smc", romBytes(2));
     writeRom("c.zip", {});

@@ -83,14 +83,6 @@ TEST_F(LibraryScan, AppendPassAddsWithoutClearing) {
     EXPECT_EQ(library().duplicates.size(), 2u);
 }
 
-TEST_F(LibraryScan, WorkFolderIsEmptiedAndRemoved) {
-    folder.write("save/qvrmulti/GAME.2", romBytes(1));  // left by an interrupted scan
-    writeZip(rom("split.zip"), {{"GAME.1", romBytes(2)}});
-    scan();
-    EXPECT_EQ(game("split.zip")->imageSize, romBytes(2).size());
-    EXPECT_FALSE(std::filesystem::exists(folder.file("save/qvrmulti")));
-}
-
 TEST_F(LibraryScan, SplitSetsWorkWithoutASaveFolder) {
     app.settings().saveDirectory = folder.file("missing");
     writeZip(rom("split.zip"), {{"GAME.1", romBytes(1)}, {"GAME.2", romBytes(2)}});
@@ -100,13 +92,45 @@ TEST_F(LibraryScan, SplitSetsWorkWithoutASaveFolder) {
     EXPECT_FALSE(std::filesystem::exists(folder.file("missing")));
 }
 
-TEST_F(LibraryScan, EmptyTreeLeavesTheOldDatabase) {
-    folder.write("qvr.dat", "old");
+// A scan that finds nothing has its say in qvr.dat too: the next start shows no games.
+TEST_F(LibraryScan, AnEmptyTreeLeavesADatabaseOfNoGames) {
+    writeRom("gone.smc", romBytes(1));
+    ASSERT_TRUE(scan().databaseSaved);
+    std::filesystem::remove(rom("gone.smc"));
+
     const ScanResult result = scan();
+    EXPECT_EQ(result.status, ScanStatus::completed);
     EXPECT_EQ(result.games, 0);
+    EXPECT_TRUE(result.databaseSaved);
+    GameLibrary stored;
+    EXPECT_EQ(readLibraryFile(app.databasePath(), stored, false), kLibraryLoaded);
+    EXPECT_TRUE(stored.empty());
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// A ROM folder that is not there (a drive not mounted) is no empty collection: nothing is
+// scanned, and the library and qvr.dat stay as they were.
+TEST_F(LibraryScan, AMissingRomFolderChangesNothingAndSaysSo) {
+    writeRom("kept.smc", romBytes(1));
+    scan();
+    const std::vector<uint8_t> database = folder.read("qvr.dat");
+    observer.events.clear();
+    signals.ResumePreviewSignal.tryTake();
+    app.settings().romPath = folder.file("unmounted");
+    app.settings().showJapanese = 0;
+
+    const ScanResult result = scan();
+    EXPECT_EQ(result.status, ScanStatus::romPathMissing);
     EXPECT_FALSE(result.databaseSaved);
-    EXPECT_EQ(folder.read("qvr.dat"), (std::vector<uint8_t>{'o', 'l', 'd'}));
-    EXPECT_TRUE(signals.PreviewGameName.empty());
+    EXPECT_EQ(fileNames(), std::vector<std::string>{"kept.smc"});
+    EXPECT_EQ(folder.read("qvr.dat"), database);
+    EXPECT_EQ(app.settings().showJapanese, 0);
+    EXPECT_TRUE(observer.events.empty());
+    EXPECT_FALSE(signals.ResumePreviewSignal.tryTake());
+    EXPECT_EQ(messages.shown,
+              std::vector<std::string>{"Scan Error!: The ROM path could not be found:\n\"" +
+                                       folder.file("unmounted") +
+                                       "\"\nThe game list is left as it was."});
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ protected:
         return folder.write("roms/" + name, bytes);
     }
 
-    ScanResult scan() { return runLibraryScan(app, signals, observer, messages); }
+    ScanResult scan() { return runLibraryScan(app, signals, observer, messages, options); }
 
     const GameLibrary& library() const { return app.library; }
     std::vector<std::string> fileNames() const {
@@ -184,6 +184,13 @@ protected:
         for (const auto& g : app.library.games)
             if (g->fileName == fileName) return g.get();
         return nullptr;
+    }
+    // The save folder's entries: a scan leaves no work folder behind.
+    std::vector<std::string> saveFolderEntries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.file("save")))
+            names.push_back(entry.path().filename().string());
+        return names;
     }
     // Side-list nodes in path order (the scan takes files in the order the folder lists them).
     static std::vector<SideListNode> byPath(std::vector<SideListNode> nodes) {
@@ -197,6 +204,7 @@ protected:
     SharedSignals signals;
     RecordingObserver observer;
     RecordingMessages messages;
+    ScanOptions options;  // as many threads as the machine has cores, as the window scans
 };
 
 }  // namespace qvr::test

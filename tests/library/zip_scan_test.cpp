@@ -76,7 +76,7 @@ TEST_F(ZipScan, SplitSetIsJoinedWithoutTheLaterCopierHeaders) {
     EXPECT_EQ(g.hasCopierHeader, 1);
     EXPECT_EQ(g.imageCrc, imageCrcOf(whole, kCopierHeaderSize));
     EXPECT_TRUE(library().zipsWithMultipleRoms.empty());
-    EXPECT_FALSE(std::filesystem::exists(folder.file("save/qvrmulti")));
+    EXPECT_TRUE(saveFolderEntries().empty());
 }
 
 TEST_F(ZipScan, SplitPartsOfOneArchiveNeverJoinAnothers) {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "support/test_folder.h"
+
 namespace qvr::platform {
 namespace {
 
@@ -15,10 +17,15 @@ std::string uniqueName(const std::string& base) {
     return base + " test " + ::testing::UnitTest::GetInstance()->current_test_info()->name();
 }
 
-// Whether a lock of this name can be taken by another process.
-bool otherProcessAcquires(const std::string& name) {
+// Whether the locks of this name and working folder can be taken by another process, which
+// runs with `runtimeFolder` as its XDG_RUNTIME_DIR when one is given.
+bool otherProcessAcquires(const std::string& name, const std::string& folder,
+                          const std::string& runtimeFolder = "") {
     pid_t child = fork();
-    if (child == 0) _exit(SingleInstanceLock(name).acquired() ? 0 : 1);
+    if (child == 0) {
+        if (!runtimeFolder.empty()) setenv("XDG_RUNTIME_DIR", runtimeFolder.c_str(), 1);
+        _exit(SingleInstanceLock(name, folder).acquired() ? 0 : 1);
+    }
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -26,35 +33,50 @@ bool otherProcessAcquires(const std::string& name) {
 
 TEST(SingleInstanceLock, OnlyOneHolderAtATime) {
     const std::string name = uniqueName("QVR");
-    std::optional<SingleInstanceLock> first(std::in_place, name);
+    test::TestFolder home, elsewhere;
+    std::optional<SingleInstanceLock> first(std::in_place, name, home.path());
     ASSERT_TRUE(first->acquired());
-    EXPECT_FALSE(otherProcessAcquires(name));
+    EXPECT_FALSE(otherProcessAcquires(name, elsewhere.path()));
     // Locks belong to the open file: a second object in this process is refused as well.
-    EXPECT_FALSE(SingleInstanceLock(name).acquired());
+    EXPECT_FALSE(SingleInstanceLock(name, elsewhere.path()).acquired());
+    EXPECT_FALSE(SingleInstanceLock(name + " other", home.path()).acquired());
 
     first.reset();
-    EXPECT_TRUE(otherProcessAcquires(name));
-    EXPECT_TRUE(SingleInstanceLock(name).acquired());
+    EXPECT_TRUE(otherProcessAcquires(name, home.path()));
+    EXPECT_TRUE(SingleInstanceLock(name, home.path()).acquired());
 }
 
 TEST(SingleInstanceLock, NamesAreIndependentAndAnyTextIsSafe) {
     const std::string name = uniqueName("../../etc/QVR \\ : * ?");
-    SingleInstanceLock lock(name);
+    test::TestFolder home, elsewhere;
+    SingleInstanceLock lock(name, home.path());
     ASSERT_TRUE(lock.acquired());
-    EXPECT_TRUE(otherProcessAcquires(name + " other"));
-    EXPECT_TRUE(otherProcessAcquires(""));
-    EXPECT_FALSE(otherProcessAcquires(name));
+    EXPECT_TRUE(otherProcessAcquires(name + " other", elsewhere.path()));
+    EXPECT_TRUE(otherProcessAcquires("", elsewhere.path()));
+    EXPECT_FALSE(otherProcessAcquires(name, elsewhere.path()));
+}
+
+// The working folder is what two instances must not share: another runtime folder (another
+// session, another user's environment) does not get a second instance into it.
+TEST(SingleInstanceLock, AnotherRuntimeFolderStillMeetsTheWorkingFoldersLock) {
+    const std::string name = uniqueName("QVR");
+    test::TestFolder home, elsewhere, runtime;
+    SingleInstanceLock lock(name, home.path());
+    ASSERT_TRUE(lock.acquired());
+    EXPECT_FALSE(otherProcessAcquires(name, home.path(), runtime.path()));
+    EXPECT_TRUE(otherProcessAcquires(name, elsewhere.path(), runtime.path()));
 }
 
 TEST(SingleInstanceLock, AnUnusableRuntimeFolderFallsBackToTmp) {
+    const std::string name = uniqueName("QVR");
+    test::TestFolder home, elsewhere;
     const char* saved = std::getenv("XDG_RUNTIME_DIR");
     const std::string before = saved ? saved : "";
     setenv("XDG_RUNTIME_DIR", "/nonexistent/runtime", 1);
-    const std::string name = uniqueName("QVR");
     {
-        SingleInstanceLock lock(name);
+        SingleInstanceLock lock(name, home.path());
         EXPECT_TRUE(lock.acquired());
-        EXPECT_FALSE(otherProcessAcquires(name));
+        EXPECT_FALSE(otherProcessAcquires(name, elsewhere.path()));
     }
     if (saved)
         setenv("XDG_RUNTIME_DIR", before.c_str(), 1);

@@ -6,6 +6,7 @@
 #include "app/settings_file.h"
 #include "library/scan_fixtures.h"
 #include "platform/file_system.h"
+#include "support/file_size_limit.h"
 #include "tool/tool_process.h"
 
 namespace qvr::test {
@@ -93,6 +94,37 @@ TEST_F(ScanReportTool, FoldersFromTheSettingsFileOrTheCommandLine) {
     EXPECT_FALSE(std::filesystem::exists(folder.file("elsewhere")));
 }
 
+TEST_F(ScanReportTool, ThreadsGiveTheSameDatabase) {
+    folder.write("home/GAMES/a.smc", romBytes(1));
+    writeZip(folder.file("home/GAMES/b.zip"), {{"B.SFC", romBytes(2)}});
+    folder.write("home/GAMES/c.smz", gzipBytes(romBytes(3)));
+    ASSERT_EQ(run({"scan", "--threads", "1"}).exitCode, 0);
+    const auto alone = folder.read("home/qvr.dat");
+    ASSERT_EQ(run({"scan", "--threads", "4"}).exitCode, 0);
+    EXPECT_TRUE(folder.read("home/qvr.dat") == alone);
+}
+
+// A part the work folder cannot take would lose a game: the scan stops and says why.
+TEST_F(ScanReportTool, AFailedWriteStopsTheScan) {
+    folder.write("home/GAMES/a.smc", romBytes(1));
+    ASSERT_EQ(run({"scan"}).exitCode, 0);
+    const auto old = folder.read("home/qvr.dat");
+    writeZip(folder.file("home/GAMES/split.zip"),
+             {{"GAME.1", romBytes(2)}, {"GAME.2", romBytes(3, 1, 2 * kMegabit, true)}});
+    ToolProcess scan;
+    {
+        FileSizeLimit limit(64 * 1024);  // each part is 256 KiB
+        scan = run({"scan"});
+    }
+    EXPECT_EQ(scan.exitCode, 1);
+    EXPECT_NE(scan.err.find("File too large"), std::string::npos) << scan.err;
+    EXPECT_NE(scan.err.find("\"" + folder.file("home/qvr.dat") + "\" is left as it was"),
+              std::string::npos)
+        << scan.err;
+    EXPECT_TRUE(folder.read("home/qvr.dat") == old);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.file("home/SAVE")));
+}
+
 TEST_F(ScanReportTool, ExitCodes) {
     struct Case {
         std::vector<std::string> arguments;
@@ -100,11 +132,16 @@ TEST_F(ScanReportTool, ExitCodes) {
     };
     folder.write("home/qvr.dat", "old");
     const Case cases[] = {
-        {{"scan", "--rom-path", folder.file("missing")}, 1},
-        {{"scan"}, 3},  // an empty ROM folder: no games
+        {{"scan", "--rom-path", folder.file("missing")}, 1},  // qvr.dat is left as it was
+        {{"report"}, 3},                                      // "old" is no zip archive
+        {{"scan"}, 3},  // an empty ROM folder: no games, and qvr.dat now says so
+        {{"report"}, 3},
         {{"scan", "--rom-path"}, 2},
         {{"scan", "--fast"}, 2},
-        {{"report"}, 3},  // "old" is no zip archive
+        {{"scan", "--threads"}, 2},
+        {{"scan", "--threads", "0"}, 2},
+        {{"scan", "--threads", "2x"}, 2},
+        {{"scan", "--threads", "3"}, 3},
         {{"report", "--jap", "--non-jap"}, 2},
         {{"report", "--home"}, 2},
         {{"scan", "--help"}, 0},
@@ -114,7 +151,9 @@ TEST_F(ScanReportTool, ExitCodes) {
         const ToolProcess result = run(c.arguments);
         EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments[0] << " " << result.err;
     }
-    EXPECT_EQ(folder.read("home/qvr.dat"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    GameLibrary stored;
+    EXPECT_EQ(readLibraryFile(folder.file("home/qvr.dat"), stored, false), kLibraryLoaded);
+    EXPECT_TRUE(stored.empty());
 
     const auto gamelist = std::vector<uint8_t>(40, 0);
     writeForgedZip(folder.file("home/qvr.dat"),

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/test_folder.h"
@@ -33,9 +34,19 @@ inline ToolProcess runQvrtool(const TestFolder& folder, const std::vector<std::s
                                      0600);
     if (!workingFolder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    // The working folder is QVR's home here, whether it holds a qvr.cfg yet or not.
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable)
+        if (std::string_view(*variable).substr(0, 9) != "QVR_HOME=")
+            environment.push_back(*variable);
+    if (!workingFolder.empty()) environment.push_back("QVR_HOME=" + workingFolder);
+    std::vector<char*> environmentPointers;
+    for (auto& v : environment) environmentPointers.push_back(v.data());
+    environmentPointers.push_back(nullptr);
     pid_t pid = 0;
     ToolProcess run;
-    if (posix_spawn(&pid, QVRTOOL_PATH, &actions, nullptr, pointers.data(), environ) == 0) {
+    if (posix_spawn(&pid, QVRTOOL_PATH, &actions, nullptr, pointers.data(),
+                    environmentPointers.data()) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -11,9 +11,10 @@ namespace {
 
 // A second instance meets the lock named after the caption and is told so.
 TEST(SingleInstance, ASecondInstanceIsToldAndStops) {
-    platform::SingleInstanceLock first(kMainWindowCaption);
+    test::TestFolder home;
+    platform::SingleInstanceLock first(kMainWindowCaption, home.path());
     ASSERT_TRUE(first.acquired());
-    platform::SingleInstanceLock second(kMainWindowCaption);
+    platform::SingleInstanceLock second(kMainWindowCaption, home.path());
     test::RecordingMessages messages;
     EXPECT_FALSE(isOnlyInstance(second.acquired(), messages));
     EXPECT_EQ(messages.shown,

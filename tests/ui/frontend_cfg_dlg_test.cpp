@@ -170,6 +170,59 @@ TEST_F(FrontendCfgDlgTest, AFolderOnACdRomIsRefusedAndThePickerShownAgain) {
     }
 }
 
+// qvr.cfg keeps paths of up to 260 characters. A longer one is refused where it is chosen, or at
+// OK for a first-run folder inside a long working folder, never cut when the file is written.
+TEST_F(FrontendCfgDlgTest, APathLongerThan260CharactersIsRefusedNotCut) {
+    const std::string tooLong = home.file(std::string(299 - home.path().size(), 'x'));
+    const std::string longest = home.file(std::string(259 - home.path().size(), 'y'));
+    ASSERT_EQ(tooLong.size(), 300u);
+    const std::string text = "The path is too long.\nQVR keeps paths of at most 260 characters.";
+    struct Case {
+        int browse, field;
+        std::vector<std::optional<std::string>> answers;
+        Message refusal;
+    };
+    const Case cases[] = {
+        {kBrowseExe, kEmulatorExe, {tooLong}, {text, "Invalid ZSnes EXE"}},
+        {kBrowseRom, kRomPath, {tooLong}, {text, "Invalid ROM path"}},
+        {kBrowseSave, kSaveDirectory, {tooLong, std::nullopt}, {text, "Invalid Save path!"}},
+        {kBrowseSnapshot, kSnapshotPath, {tooLong, std::nullopt}, {text, "Invalid Snapshot path!"}},
+    };
+    for (const Case& c : cases) {
+        auto dialog = open();
+        auto* field = findControl<QLineEdit>(dialog.get(), c.field);
+        const QString before = field->text();
+        messages.shown.clear();
+        pickers.answers = {c.answers.begin(), c.answers.end()};
+        click(*dialog, c.browse);
+        EXPECT_EQ(messages.shown, std::vector<Message>{c.refusal}) << c.browse;
+        EXPECT_EQ(field->text(), before) << c.browse;
+        EXPECT_TRUE(pickers.answers.empty()) << c.browse;
+
+        pickers.answers = {longest};  // 260 characters are kept whole
+        click(*dialog, c.browse);
+        EXPECT_EQ(field->text().toStdString(), longest) << c.browse;
+    }
+
+    settings.romPath = tooLong;
+    messages.shown.clear();
+    auto dialog = open();
+    click(*dialog, kOk);
+    EXPECT_EQ(messages.shown, (std::vector<Message>{{text, "Invalid ROM path"}}));
+    EXPECT_FALSE(accepted(*dialog));
+
+    // The switches' box takes 260 characters, but not every character is one byte.
+    setText(*dialog, kRomPath, home.file("roms"));
+    findControl<QLineEdit>(dialog.get(), kExtraSwitches)->setText(QString(200, QChar(0xE9)));
+    messages.shown.clear();
+    click(*dialog, kOk);
+    EXPECT_EQ(messages.shown,
+              (std::vector<Message>{{"The additional switches are too long.\nQVR keeps at most "
+                                     "260 characters of them.",
+                                     "Invalid switches"}}));
+    EXPECT_FALSE(accepted(*dialog));
+}
+
 TEST_F(FrontendCfgDlgTest, BrowseKeepsTextTypedIntoTheSwitches) {
     auto dialog = open();
     setText(*dialog, kExtraSwitches, "-s");

@@ -9,9 +9,13 @@
 #include <QToolTip>
 #include <map>
 
+#include "archive/zip_archive.h"
 #include "archive/zip_fixtures.h"
 #include "library/game_list.h"
+#include "library/library_scan.h"
 #include "platform/file_system.h"
+#include "support/file_age.h"
+#include "support/file_size_limit.h"
 #include "support/rom_image_builder.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_layout.h"
@@ -111,6 +115,30 @@ TEST_F(MainDlgTest, FirstRunConfirmedStoresTheChoicesAndWritesTheSettings) {
     EXPECT_EQ(written.settings.showJapanese, 0);
     EXPECT_TRUE(platform::folderExists(home.file("SAVE")));
     EXPECT_TRUE(platform::folderExists(home.file("SNAP")));
+}
+
+// At the first run no emulator is configured yet: a new save folder is written into no
+// emulator's file, and a zsnes.cfg that lies in the working folder keeps every byte. When the
+// executable beside it is the one chosen, its values become the general options.
+TEST_F(MainDlgTest, FirstRunLeavesTheSettingsFileInTheWorkingFolderAlone) {
+    const std::string text = "; mine\r\nframeskip=3\r\nvolume=70\r\nSaveDirectory=old\r\n";
+    home.write("zsnes.cfg", text);
+    const std::string exe = home.write("ZSNES.EXE", std::string("MZ"));
+    pickers.answers = {home.file("SAVES")};
+    makeWindow();
+    test::onNextModal([&](QWidget* dialog) {
+        findControl<QLineEdit>(dialog, frontend_cfg_ids::kEmulatorExe)
+            ->setText(QString::fromStdString(exe));
+        findControl<QPushButton>(dialog, frontend_cfg_ids::kBrowseSave)->click();
+        findControl<QPushButton>(dialog, frontend_cfg_ids::kOk)->click();
+    });
+
+    ASSERT_TRUE(window->initMainWindow());
+    EXPECT_EQ(window->appState().settings().saveDirectory, home.file("SAVES"));
+    EXPECT_EQ(home.read("zsnes.cfg"), std::vector<uint8_t>(text.begin(), text.end()));
+    const GameOptions& general = window->appState().config.defaultOptions;
+    EXPECT_EQ(general.frameskip, 3);
+    EXPECT_EQ(general.volume, 70);
 }
 
 TEST_F(MainDlgTest, AfterAConfirmedFirstRunTheConfigurationIsAnOrdinaryOne) {
@@ -308,13 +336,11 @@ TEST_F(MainDlgLibraryTest, TheListIsFilledSortedAndTheSavedSelectionRestored) {
     EXPECT_FALSE(findControl<QPlainTextEdit>(window.get(), kInfoValues)->toPlainText().isEmpty());
     SharedSignals& shared = window->sharedSignals();
     EXPECT_EQ(shared.PreviewGameName, "b.smc");
-    EXPECT_TRUE(shared.SelectionSignal.tryTake());
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(listHasFocus());
 
     QTest::keyClick(gameList(), Qt::Key_Down);
     EXPECT_EQ(shared.PreviewGameName, "c.zip");
-    EXPECT_TRUE(shared.SelectionSignal.tryTake());
 
     window->close();
     EXPECT_EQ(settingsFile().at(0), 2);  // the selection is saved at close
@@ -340,6 +366,31 @@ TEST_F(MainDlgLibraryTest, ASavedSelectionBeyondTheListSelectsTheFirstGame) {
     start();
     EXPECT_EQ(gameList()->currentRow(), 0);
     EXPECT_EQ(window->sharedSignals().PreviewGameName, "A.smc");
+}
+
+TEST_F(MainDlgLibraryTest, AScanThatFindsNothingIsWhatTheNextStartShows) {
+    ASSERT_TRUE(platform::createFolder(home.file("GAMES")));
+    start();
+    ASSERT_EQ(gameList()->count(), 3);
+    findControl<QPushButton>(window.get(), kScan)->click();
+    EXPECT_EQ(gameList()->count(), 0);
+    EXPECT_TRUE(window->close());
+
+    makeWindow();
+    ASSERT_TRUE(window->initMainWindow());
+    EXPECT_EQ(gameList()->count(), 0);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(MainDlgLibraryTest, AScanWithoutItsRomFolderKeepsTheListAndSaysSo) {
+    const std::vector<uint8_t> database = home.read("qvr.dat");
+    start();
+    findControl<QPushButton>(window.get(), kScan)->click();
+    EXPECT_EQ(listTexts(), (QStringList{"A.smc", "b.smc", "c.zip"}));
+    EXPECT_EQ(home.read("qvr.dat"), database);
+    const std::vector<Message> expected{
+        {romPathMissingMessage(home.file("GAMES")), kScanErrorCaption}};
+    EXPECT_EQ(messages.shown, expected);
 }
 
 TEST_F(MainDlgLibraryTest, ChangedListOptionsRebuildTheListFromTheLibrary) {
@@ -398,7 +449,6 @@ TEST_F(MainDlgTest, ANewRomFolderIsScannedBeforeTheListOptionsApply) {
     SharedSignals& shared = window->sharedSignals();
     EXPECT_EQ(shared.PreviewGameName, "zeta.smc");
     EXPECT_FALSE(shared.BusyFlag);
-    EXPECT_TRUE(shared.ResumePreviewSignal.tryTake());
     EXPECT_TRUE(listHasFocus());
 }
 
@@ -412,6 +462,41 @@ TEST_F(MainDlgTest, TheScanButtonListsEveryCountry) {
     EXPECT_EQ(window->sharedSignals().PreviewGameName, "Alpha.sfc");
     EXPECT_TRUE(
         findControl<QPlainTextEdit>(window.get(), kInfoValues)->toPlainText().contains("ALPHA"));
+}
+
+TEST_F(MainDlgTest, LeftoversOfAKilledScanGoAtStartUp) {
+    home.write("SAVE/qvrmulti.4242-aB3dE9/GAME.2", std::string("part"));
+    ASSERT_TRUE(test::makeOld(home.file("SAVE/qvrmulti.4242-aB3dE9")));
+    start();
+    EXPECT_FALSE(platform::folderExists(home.file("SAVE/qvrmulti.4242-aB3dE9")));
+}
+
+TEST_F(MainDlgTest, AFailedScanKeepsTheListAndSaysWhy) {
+    home.write("GAMES/zeta.smc", test::RomImageBuilder().title("ZETA").build());
+    start();
+    findControl<QPushButton>(window.get(), kScan)->click();
+    ASSERT_EQ(listTexts(), QStringList{"zeta.smc"});
+    const auto database = home.read("qvr.dat");
+    // A split set, whose parts go through the work folder, which takes none of them.
+    ZipWriter split(home.file("GAMES/split.zip"));
+    const auto part = test::RomImageBuilder().sizeBytes(2 * test::kMegabit).build();
+    ASSERT_TRUE(split.addEntry("GAME.1", part.data(), part.size(), 0));
+    ASSERT_TRUE(split.addEntry("GAME.2", part.data(), part.size(), 0));
+    ASSERT_TRUE(split.close());
+    messages.shown.clear();
+    {
+        test::FileSizeLimit limit(64 * 1024);
+        findControl<QPushButton>(window.get(), kScan)->click();
+    }
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, kScanErrorCaption);
+    EXPECT_NE(messages.shown[0].text.find("File too large"), std::string::npos)
+        << messages.shown[0].text;
+    EXPECT_EQ(listTexts(), QStringList{"zeta.smc"});
+    EXPECT_EQ(home.read("qvr.dat"), database);
+    EXPECT_TRUE(gameList()->isVisible());
+    EXPECT_FALSE(control(kProgress)->isVisible());
+    EXPECT_FALSE(window->sharedSignals().BusyFlag);
 }
 
 TEST_F(MainDlgTest, ADamagedDatabaseIsReportedAndTheListStaysEmpty) {

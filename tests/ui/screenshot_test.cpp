@@ -1,6 +1,8 @@
 // A picture of the main window with a small library, for the README. With QVR_SCREENSHOT set
 // to a file name the picture is written there too.
 #include <QImage>
+#include <QTest>
+#include <mutex>
 
 #include "ui/main_dlg.h"
 #include "ui_test_support.h"
@@ -38,6 +40,11 @@ TEST(Screenshot, MainWindowWithAFewGames) {
     CMainDlg window(std::make_unique<SharedSignals>(), messages, pickers);
     ASSERT_TRUE(window.initMainWindow());
     window.show();
+    // The slideshow has shown what it has for the selected game (no snapshot here).
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        std::lock_guard lock(window.sharedSignals().PreviewLock);
+        return window.sharedSignals().previewPicture.picture() != nullptr;
+    }));
     const QImage picture = window.grab().toImage();
 
     EXPECT_EQ(picture.size(), QSize(638, 462));

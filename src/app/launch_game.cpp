@@ -1,0 +1,124 @@
+#include "app/launch_game.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "app/game_database.h"
+#include "app/save_data_watcher.h"
+#include "app/save_state_history.h"
+#include "app/screenshot_set_aside.h"
+#include "app/snapshot_conversion.h"
+#include "archive/folder_helpers.h"
+#include "emulator/command_line.h"
+#include "emulator/emulator_files.h"
+#include "emulator/emulator_runner.h"
+#include "model/rom_info.h"
+#include "platform/file_system.h"
+
+namespace qvr {
+
+namespace {
+
+// A folder as the settings give it; a relative one lies in the program folder, whatever the
+// current folder is.
+std::string inProgramFolder(const AppState& app, const std::string& path) {
+    if (!path.empty() && path.front() == '/') return path;
+    return platform::joinPath(app.programFolder, path);
+}
+
+// A save archive that could not be unpacked whole would lose its unread entries when it is made
+// anew after the run: it is kept under a name of its own, which is never unpacked or packed.
+void setAsideDamagedArchive(const SaveStateHistory& files) {
+    for (int n = 1; n < 1000; ++n) {
+        const std::string suffix =
+            n == 1 ? ".damaged.zip" : ".damaged" + std::to_string(n) + ".zip";
+        const std::string target = platform::joinPath(files.folder(), files.stem() + suffix);
+        if (platform::resolvePath(target)) continue;
+        platform::moveFile(files.archivePath(), target);
+        return;
+    }
+}
+
+// Files left loose by a packing that failed are newer than the archive's copies and stay.
+void unpackSaveArchive(const SaveStateHistory& files) {
+    if (ExtractArchive(files.archivePath(), files.folder(), kMaxExtractedEntrySize,
+                       ExistingFile::keepNewer) == ExtractResult::incomplete)
+        setAsideDamagedArchive(files);
+}
+
+// Settings changed inside the emulator become the game's own options. True when the game's
+// options changed (and qvr.dat was written, or tried).
+bool learnChangedOptions(AppState& app, RomInfo& game, MessageSink& messages, bool& saved) {
+    GameOptions copy = effectiveOptions(game, app.defaultOptions());
+    readEmulatorFiles(app.emulator.folder, app.emulator.build, copy, messages);
+    if (game.options ? sameOptions(copy, *game.options) : sameOptions(copy, app.defaultOptions()))
+        return false;
+    if (game.options)
+        *game.options = copy;
+    else
+        game.options = std::make_unique<GameOptions>(copy);
+    saved = saveLibrary(app.databasePath(), app.library, app.defaultOptions());
+    return true;
+}
+
+}  // namespace
+
+LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelection& selection,
+                        const LaunchServices& services) {
+    LaunchResult result;
+    if (!selection.game) {
+        services.messages.showMessage(kNoGameSelectedMessage, kNoGameSelectedCaption);
+        return result;
+    }
+    // The watcher of the previous launch must have packed that game's files.
+    { std::lock_guard previousWatcher(signals.SaveWatchLock); }
+    app.lastLaunchedIndex = selection.index;
+    RomInfo& game = *selection.game;
+    const FrontendSettings& settings = app.settings();
+
+    // The emulator runs in its own folder: the ROM path it is given must not be relative.
+    FrontendSettings commandSettings = settings;
+    commandSettings.romPath = inProgramFolder(app, settings.romPath);
+    if (!platform::fileExists(romFilePath(game, commandSettings.romPath))) {
+        result.outcome = LaunchOutcome::romNotFound;
+        services.messages.showMessage(romFilePath(game, settings.romPath) + kRomNotFoundSuffix,
+                                      kRomNotFoundCaption);
+        return result;
+    }
+
+    const std::string saveFolder = inProgramFolder(app, settings.saveDirectory);
+    const std::string setAside = setAsideScreenshots(saveFolder);
+    const SaveStateHistory files(saveFolder, game.fileName);
+    unpackSaveArchive(files);
+    const int slots =
+        std::clamp(int(effectiveOptions(game, app.defaultOptions()).saveSlots), 0, kMaxSaveSlots);
+    files.shiftBeforeRun(slots);
+
+    {
+        // Cleared, and the preview resumed, once the new snapshots are in place.
+        BusyPeriod busy(signals);
+        services.watcher.start({saveFolder, game.fileName, slots});
+        const EmulatorCommandLine command = buildCommandLine(
+            game, app.emulator, app.defaultOptions(), commandSettings, services.messages);
+        const EmulatorRun run =
+            services.runner.run(command, [&services] { services.waiter.keepAlive(); });
+        services.watcher.runEnded();
+        result.outcome = run.outcome == RunOutcome::ended ? LaunchOutcome::played
+                                                          : LaunchOutcome::emulatorNotStarted;
+        result.exitCode = run.exitCode;
+
+        const ScreenshotConversion conversion =
+            convertNewScreenshots(saveFolder, inProgramFolder(app, settings.snapshotPath),
+                                  game.fileName, settings.snapImageType);
+        result.snapshotsConverted = conversion.converted;
+        result.screenshotsNotConverted = conversion.notConverted;
+    }
+    restoreScreenshots(saveFolder, setAside);
+
+    result.optionsLearned = learnChangedOptions(app, game, services.messages, result.librarySaved);
+    writeEmulatorFiles(app.emulator.folder, app.emulator.build, app.defaultOptions(),
+                       settings.saveDirectory, services.messages);
+    return result;
+}
+
+}  // namespace qvr

@@ -1,0 +1,70 @@
+#pragma once
+// Launch and return: the selected game is played in the emulator, and everything around the
+// run is taken care of: the ROM is found, the save archive unpacked, the save-state history
+// shifted, earlier emulator screenshots set aside, the emulator started and waited for, its new
+// screenshots turned into numbered snapshots, settings changed inside the emulator learned as
+// the game's own options, and the general settings restored. A save-data watcher packs the
+// save files afterwards. The window and qvrtool share this sequence; it touches no widget.
+#include <string>
+
+#include "app/app_state.h"
+#include "model/user_interaction.h"
+
+namespace qvr {
+
+class EmulatorRunner;
+class SaveDataWatcher;
+struct RomInfo;
+
+inline constexpr char kNoGameSelectedMessage[] = "You have not selected a game!";
+inline constexpr char kNoGameSelectedCaption[] = "No game selected!";
+inline constexpr char kRomNotFoundSuffix[] = "\ncould not be found!";  // after the ROM path
+inline constexpr char kRomNotFoundCaption[] = "Rom not found!";
+
+// The selected item of the game list; `game` is null when nothing is selected.
+struct LaunchSelection {
+    int index = -1;
+    RomInfo* game = nullptr;
+};
+
+// Keeps the window painted while the emulator runs, taking no input meanwhile.
+class LaunchWaiter {
+public:
+    virtual ~LaunchWaiter() = default;
+    // Called every few tens of milliseconds while the emulator runs: process paint events only.
+    virtual void keepAlive() {}
+};
+
+// What a launch asks of its caller. The runner comes from makeEmulatorRunner(app.emulator);
+// the watcher lives as long as the window (or the command) and outlives each launch.
+struct LaunchServices {
+    MessageSink& messages;
+    EmulatorRunner& runner;
+    LaunchWaiter& waiter;
+    SaveDataWatcher& watcher;
+};
+
+enum class LaunchOutcome {
+    noGameSelected,      // message shown; nothing else happened
+    romNotFound,         // message shown; nothing else happened
+    emulatorNotStarted,  // the steps after the run ran at once
+    played,              // the emulator ran and ended
+};
+
+struct LaunchResult {
+    LaunchOutcome outcome = LaunchOutcome::noGameSelected;
+    int exitCode = 0;                 // the emulator's, when played
+    int snapshotsConverted = 0;       // new snapshots written to the snapshot folder
+    int screenshotsNotConverted = 0;  // new emulator screenshots left in the save folder
+    bool optionsLearned = false;      // the game's own options were changed and qvr.dat saved
+    bool librarySaved = false;        // that save succeeded
+};
+
+// The launch of the selected game. Runs on the caller's thread and returns after the emulator
+// has ended, its screenshots are converted and the general settings restored; the watcher
+// started here may still be packing (wait for it through the watcher or SaveWatchLock).
+// Folders stored relative in the settings are taken relative to the program folder.
+LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelection& selection,
+                        const LaunchServices& services);
+
+}  // namespace qvr

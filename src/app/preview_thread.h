@@ -1,0 +1,80 @@
+#pragma once
+// The snapshot slideshow's worker thread. It shows the selected game's snapshots 1, 2, ..., K
+// one after the other with the slideshow delay between them and starts again at 1; a single
+// snapshot stays; a game without snapshots gets the no-snapshot picture. It never touches a
+// widget: it hands each picture over under PreviewLock and asks for a repaint.
+//
+// Its protocol with the other threads goes through the shared objects: SelectionSignal (start
+// again from snapshot 1), StopPreviewSignal (end; it wins over a selection), BusyFlag (parked
+// until ResumePreviewSignal) and PreviewEndedSignal (released as its last act).
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "app/app_state.h"
+#include "app/snapshot_files.h"
+#include "imaging/picture_format.h"
+
+namespace qvr {
+
+// What the thread reads of the settings; it keeps its own copy.
+struct PreviewSettings {
+    std::string snapshotPath;
+    PictureFormat snapImageType = PictureFormat::bmp;
+    std::chrono::milliseconds wait{4000};  // between two snapshots
+};
+
+// The settings' snapshot folder, type and slideshow delay; a delay outside 1..30 seconds (a
+// damaged settings file) is brought into that range.
+PreviewSettings previewSettingsOf(const FrontendSettings& settings);
+
+class PreviewThread {
+public:
+    // `repaintRequested` is called on the thread after the preview picture has changed; the
+    // user interface turns it into a queued repaint of the preview area.
+    PreviewThread(SharedSignals& signals, SnapshotFiles& files,
+                  std::function<void()> repaintRequested);
+    // Ends a thread that is still running (a window that never closed) and joins it.
+    ~PreviewThread();
+    PreviewThread(const PreviewThread&) = delete;
+    PreviewThread& operator=(const PreviewThread&) = delete;
+
+    // Starts the slideshow once. `gameCount` is the number of games in the library.
+    void StartPreviewThread(PreviewSettings settings, int32_t gameCount);
+    // New snapshot settings, used from the next snapshot on.
+    void setSettings(PreviewSettings settings);
+    // The library has changed: with no game the thread only waits.
+    void setGameCount(int32_t gameCount);
+
+private:
+    enum class Wake { stop, selection, timeout, resumed };
+
+    void run();
+    PreviewSettings settings();
+    Wake waitForSelection(std::chrono::milliseconds timeout);
+    Wake waitForResume();
+    void showSnapshot(const PreviewSettings& settings);
+    void handOver(std::optional<Picture> loaded, const std::string& gameName);
+
+    SharedSignals& signals_;
+    SnapshotFiles& files_;
+    std::function<void()> repaintRequested_;
+
+    std::mutex lock_;           // guards settings_
+    PreviewSettings settings_;  // the thread's copy of the snapshot settings
+    std::atomic<int32_t> gameCount_{0};
+
+    // The slideshow's place, touched by the thread only.
+    int index_ = 1;
+    bool shown_ = false;
+    bool hold_ = false;
+
+    std::jthread thread_;  // last: it ends before the members it uses go
+};
+
+}  // namespace qvr

@@ -1,0 +1,63 @@
+#include "app/program_home.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "archive/folder_path.h"
+#include "platform/file_system.h"
+
+namespace qvr {
+
+const char* const kProgramHomeHelp =
+    "QVR keeps qvr.cfg, qvr.dat and its first-run GAMES, SAVE, SNAP and SKINS folders in its\n"
+    "home folder: $QVR_HOME when it is set; otherwise the current folder when it already holds\n"
+    "qvr.cfg; otherwise $XDG_DATA_HOME/qvr (by default ~/.local/share/qvr), created on first\n"
+    "start.\n";
+
+namespace {
+
+std::optional<std::string> environmentText(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) return std::nullopt;
+    return std::string(value);
+}
+
+std::string absoluteAgainst(const std::string& path, const std::string& base) {
+    std::filesystem::path p(path);
+    if (p.is_relative()) p = std::filesystem::path(base) / p;
+    std::string text = p.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+ProgramHome chooseProgramHome(const HomeFacts& facts) {
+    if (facts.qvrHome)
+        return {absoluteAgainst(*facts.qvrHome, facts.startFolder), HomeSource::environment};
+    if (facts.startFolderHasSettings) return {facts.startFolder, HomeSource::startFolder};
+    if (facts.xdgDataHome && std::filesystem::path(*facts.xdgDataHome).is_absolute())
+        return {absoluteAgainst(*facts.xdgDataHome + "/qvr", "/"), HomeSource::userData};
+    if (facts.userHome)
+        return {absoluteAgainst(*facts.userHome + "/.local/share/qvr", "/"), HomeSource::userData};
+    return {facts.startFolder, HomeSource::startFolder};
+}
+
+HomeFacts currentHomeFacts() {
+    HomeFacts facts;
+    facts.qvrHome = environmentText("QVR_HOME");
+    facts.startFolder = platform::currentFolder();
+    facts.startFolderHasSettings = !platform::findFiles(facts.startFolder, "qvr.cfg").empty();
+    facts.xdgDataHome = environmentText("XDG_DATA_HOME");
+    facts.userHome = environmentText("HOME");
+    return facts;
+}
+
+std::optional<ProgramHome> establishProgramHome() {
+    ProgramHome home = chooseProgramHome(currentHomeFacts());
+    createFolderPath(home.folder);
+    if (!platform::folderExists(home.folder)) return std::nullopt;
+    return home;
+}
+
+}  // namespace qvr

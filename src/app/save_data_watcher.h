@@ -1,0 +1,67 @@
+#pragma once
+// The save-data watcher of a launch: while the game runs it pushes every new save state into
+// the game's history; after the run it moves the history down by one and packs the game's save
+// files into its save archive. It outlives the launch: the user interface is usable again while
+// it packs, and a new launch or the shutdown waits for it (SaveWatchLock).
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "app/app_state.h"
+#include "archive/verified_archive.h"
+
+namespace qvr {
+
+// A copy of everything the watcher reads, taken when it starts; nothing else is shared with it
+// but BusyFlag.
+struct SaveWatchInputs {
+    std::string saveFolder;  // absolute
+    std::string fileName;    // the game's file name; its base names the save files
+    int saveSlots = 0;       // N, the history files kept (0 to 10)
+    std::chrono::milliseconds pollInterval{250};
+};
+
+enum class SavePackResult {
+    noSaveFiles,  // nothing to pack: the save folder and the old archive are as they were
+    packed,       // the archive was made anew and the packed files deleted
+    keptLoose,    // packing failed: every save file stays and the old archive is untouched
+};
+
+struct SaveWatchResult {
+    SavePackResult packing = SavePackResult::noSaveFiles;
+    ArchiveWriteResult archive = ArchiveWriteResult::written;  // why, when keptLoose
+    int statesPushed = 0;  // new save states taken into the history while the game ran
+};
+
+class SaveDataWatcher {
+public:
+    explicit SaveDataWatcher(SharedSignals& signals);
+    // Waits for a running watcher to finish packing.
+    ~SaveDataWatcher();
+    SaveDataWatcher(const SaveDataWatcher&) = delete;
+    SaveDataWatcher& operator=(const SaveDataWatcher&) = delete;
+
+    // Waits for the watcher of a previous launch, then starts one for `inputs`. Returns once the
+    // new watcher holds SaveWatchLock, so whoever waits for that lock afterwards waits for it.
+    // BusyFlag must already be set: the watcher polls while it is.
+    void start(SaveWatchInputs inputs);
+    // The run has ended and BusyFlag is clear: look at the save state one last time and go on
+    // to packing now instead of at the end of the current poll interval.
+    void runEnded();
+    // Waits until the current watcher has packed; its result, or nullopt when none was started.
+    std::optional<SaveWatchResult> wait();
+
+private:
+    void watch(std::stop_token stop, const SaveWatchInputs& inputs);
+
+    SharedSignals& signals_;
+    std::mutex resultLock_;
+    std::condition_variable_any wake_;
+    std::optional<SaveWatchResult> result_;  // under resultLock_
+    std::jthread thread_;
+};
+
+}  // namespace qvr

@@ -1,0 +1,56 @@
+#include "app/snapshot_conversion.h"
+
+#include "app/game_file_names.h"
+#include "app/screenshot_set_aside.h"
+#include "imaging/picture_file.h"
+#include "imaging/snapshot_bmp.h"
+#include "platform/file_system.h"
+
+namespace qvr {
+
+namespace {
+
+std::optional<Picture> decodeScreenshot(const std::string& path) {
+    const auto file = platform::readWholeFile(path, kMaxPictureFileSize);
+    if (!file) return std::nullopt;
+    // The emulator's BMP screenshots carry a short header of their own; the standard one takes
+    // its place before the pixels are decoded.
+    const std::string name = platform::baseName(path);
+    if (nameContains(name, ".BMP")) {
+        const auto rewritten = rewriteSnapshotBmp(*file);
+        return decodePicture(rewritten ? *rewritten : *file, PictureFormat::bmp);
+    }
+    return decodePicture(*file,
+                         nameContains(name, ".PNG") ? PictureFormat::png : PictureFormat::pcx);
+}
+
+}  // namespace
+
+ScreenshotConversion convertNewScreenshots(const std::string& saveFolder,
+                                           const std::string& snapshotFolder,
+                                           const std::string& gameFileName, SnapImageType type) {
+    ScreenshotConversion result;
+    const auto screenshots = platform::findFiles(saveFolder, kScreenshotPattern);
+    if (screenshots.empty()) return result;
+    platform::createFolder(snapshotFolder);
+    const auto format = PictureFormat(uint8_t(type));
+    int n = 1;
+    for (const platform::DirEntry& entry : screenshots) {
+        if (entry.isFolder) continue;
+        while (platform::resolveName(snapshotFolder, snapshotFileName(gameFileName, n, type))) ++n;
+        const std::string source = platform::joinPath(saveFolder, entry.name);
+        const std::string target =
+            platform::joinPath(snapshotFolder, snapshotFileName(gameFileName, n, type));
+        const auto picture = decodeScreenshot(source);
+        if (picture && savePicture(target, *picture, format) == SavePictureResult::saved) {
+            platform::setNormalAttributes(source);
+            platform::deleteFile(source);
+            ++result.converted;
+        } else {
+            ++result.notConverted;
+        }
+    }
+    return result;
+}
+
+}  // namespace qvr

@@ -1,0 +1,44 @@
+#pragma once
+// The files of a pass, examined on worker threads and added to the library in the order a
+// one-thread scan adds them. The walk hands over folders and files in that order; what the
+// workers find is taken back in the same order on the scan's own thread, which also examines
+// the files that need the work folder or the exact working-buffer size, so that the library,
+// its side lists, its totals and the progress are those of a one-thread scan, byte for byte.
+// With one thread every file is examined on the scan's own thread as it is handed over.
+#include <cstddef>
+#include <deque>
+#include <optional>
+
+#include "library/item_examiner.h"
+#include "library/scan_context.h"
+#include "library/scan_workers.h"
+
+namespace qvr {
+
+class ScanPipeline {
+public:
+    ScanPipeline(ScanContext& context, const WorkFolder& work, int threads);
+
+    // A folder starts: its progress range is `fileCount` files.
+    void enterFolder(int fileCount);
+    void examine(const ScanItem& item);
+    // Adds the findings of every file still outstanding.
+    void finish();
+
+private:
+    struct Step {
+        std::optional<ScanItem> item;  // absent for the start of a folder
+        int fileCount = 0;
+    };
+
+    void push(Step step);
+    void addOldest();
+
+    ScanContext& context_;
+    ItemExaminer inOrder_;
+    std::optional<ScanWorkers> workers_;
+    std::deque<Step> steps_;  // handed over and not yet added, oldest first
+    size_t maxAhead_;         // steps the walk may run ahead of the library
+};
+
+}  // namespace qvr

@@ -1,0 +1,185 @@
+// qvrtool launch: the launch of one game without a window, with everything around the run
+// that the window does, waiting until the save files are packed.
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include "app/game_database.h"
+#include "app/launch_game.h"
+#include "app/save_data_watcher.h"
+#include "emulator/emulator_build_detection.h"
+#include "emulator/emulator_files.h"
+#include "emulator/emulator_runner.h"
+#include "library/game_list.h"
+#include "platform/file_system.h"
+#include "tool/commands.h"
+#include "tool/home_options.h"
+
+namespace qvr::tool {
+
+const char* const kLaunchUsage =
+    "launch [--home DIR] GAME\n"
+    "        Plays GAME in the configured emulator as pressing Enter on it in the game list\n"
+    "        does: its save archive is unpacked, the save-state history kept, the emulator\n"
+    "        run and waited for, its new screenshots turned into snapshots, settings changed\n"
+    "        in the emulator learned as the game's own options (qvr.dat is saved then) and\n"
+    "        the general settings restored. Returns when the game's save files are packed.\n"
+    "        GAME is a listed game's file name, its name as the list shows it, or its\n"
+    "        subfolder and file name (SUB/Game.smc), without regard to case. Exit codes:\n"
+    "        0 the game was played and its save files are packed; 1 the ROM is missing or\n"
+    "        the emulator could not be started; 2 wrong command line; 3 no such game listed\n"
+    "        (or no qvr.dat); 4 qvr.dat failed its CRC check or is damaged; 5 the save files\n"
+    "        could not be packed: they stay loose and the old save archive is untouched.\n";
+
+namespace {
+
+constexpr int kExitNoSuchGame = 3;
+constexpr int kExitDamagedDatabase = 4;
+constexpr int kExitNotPacked = 5;
+
+struct LaunchOptions {
+    bool help = false;
+    std::optional<std::string> home;
+    std::string game;
+};
+
+std::optional<LaunchOptions> parseArguments(const Arguments& arguments, std::ostream& err) {
+    LaunchOptions options;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+            return options;
+        }
+        if (argument == "--home") {
+            if (i + 1 == arguments.size()) {
+                err << "qvrtool launch: --home needs a folder\n";
+                return std::nullopt;
+            }
+            options.home = arguments[++i];
+        } else if (options.game.empty() && !argument.empty() &&
+                   (argument.front() != '-' || i + 1 == arguments.size())) {
+            // A game's name may begin with "-": as the last argument it is the game.
+            options.game = argument;
+        } else {
+            err << "qvrtool launch: unexpected argument \"" << argument << "\"\nUsage: qvrtool "
+                << kLaunchUsage;
+            return std::nullopt;
+        }
+    }
+    if (options.game.empty()) {
+        err << "qvrtool launch: which game? Usage: qvrtool " << kLaunchUsage;
+        return std::nullopt;
+    }
+    return options;
+}
+
+bool sameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && !listTextLess(a, b) && !listTextLess(b, a);
+}
+
+bool namesGame(const GameListItem& item, const std::string& name) {
+    const RomInfo& game = *item.game;
+    return sameName(name, game.fileName) || sameName(name, item.text) ||
+           (game.hasSubfolder() && sameName(name, game.subfolder + "/" + game.fileName));
+}
+
+// The messages a launch shows, as lines on standard error.
+class ErrorStreamMessages : public MessageSink {
+public:
+    explicit ErrorStreamMessages(std::ostream& err) : err_(err) {}
+    void showMessage(const std::string& text, const std::string& caption) override {
+        err_ << "qvrtool launch: " << caption << " " << text << "\n";
+    }
+    bool askYesNo(const std::string&, const std::string&) override { return false; }
+
+private:
+    std::ostream& err_;
+};
+
+// The emulator as start-up finds it: its build and folder, and the general options that its
+// own files hold.
+void detectConfiguredEmulator(AppState& app, MessageSink& messages) {
+    std::string executable = app.settings().emulatorExe;
+    if (!executable.empty() && executable.front() != '/')
+        executable = platform::joinPath(app.programFolder, executable);
+    app.emulator = detectEmulator(executable);
+    readEmulatorFiles(app.emulator.folder, app.emulator.build, app.defaultOptions(), messages);
+}
+
+const char* packingText(const SaveWatchResult& watched) {
+    switch (watched.packing) {
+        case SavePackResult::packed:
+            return "save files packed";
+        case SavePackResult::keptLoose:
+            return "save files NOT packed (kept loose, old archive untouched)";
+        case SavePackResult::noSaveFiles:
+            break;
+    }
+    return "no save files";
+}
+
+}  // namespace
+
+int launchCommand(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+    const auto options = parseArguments(arguments, err);
+    if (!options) return kExitUsage;
+    if (options->help) {
+        out << "Usage: qvrtool " << kLaunchUsage << "\nOptions:\n"
+            << "  --home DIR       the program folder with qvr.cfg and qvr.dat\n";
+        return kExitSuccess;
+    }
+
+    AppState app;
+    if (!loadProgramState(HomeOptions{options->home, {}, {}}, app)) {
+        err << "qvrtool launch: QVR's home folder cannot be created\n";
+        return kExitFailure;
+    }
+    switch (readLibraryFile(app.databasePath(), app.library, false)) {
+        case kLibraryNotOpened:
+            err << "qvrtool launch: no game database \"" << app.databasePath()
+                << "\" (run qvrtool scan first)\n";
+            return kExitNoSuchGame;
+        case kLibraryCrcError:
+            err << "qvrtool launch: \"" << app.databasePath() << "\": " << kLibraryCrcMessage
+                << "\n";
+            return kExitDamagedDatabase;
+        default:
+            break;
+    }
+    const std::vector<GameListItem> items = buildGameList(app.library, app.settings());
+    LaunchSelection selection;
+    for (size_t i = 0; i < items.size() && !selection.game; ++i)
+        if (namesGame(items[i], options->game)) selection = {int(i), items[i].game};
+    if (!selection.game) {
+        err << "qvrtool launch: no listed game is named \"" << options->game << "\"\n";
+        return kExitNoSuchGame;
+    }
+
+    ErrorStreamMessages messages(err);
+    detectConfiguredEmulator(app, messages);
+    SharedSignals signals;
+    SaveDataWatcher watcher(signals);
+    const auto runner = makeEmulatorRunner(app.emulator);
+    LaunchWaiter waiter;
+    const LaunchResult launched =
+        launchGame(app, signals, selection, {messages, *runner, waiter, watcher});
+    if (launched.outcome == LaunchOutcome::romNotFound) return kExitFailure;
+    const SaveWatchResult watched = watcher.wait().value_or(SaveWatchResult{});
+
+    const bool played = launched.outcome == LaunchOutcome::played;
+    if (!played)
+        err << "qvrtool launch: the emulator \"" << app.settings().emulatorExe
+            << "\" could not be started\n";
+    out << selection.game->fileName << ": ";
+    if (played) out << "emulator exit code " << launched.exitCode << ", ";
+    out << launched.snapshotsConverted << " new snapshots, " << watched.statesPushed
+        << " states saved, " << (launched.optionsLearned ? "own options learned, " : "")
+        << packingText(watched) << "\n";
+    if (launched.optionsLearned && !launched.librarySaved)
+        err << "qvrtool launch: could not write \"" << app.databasePath() << "\"\n";
+    if (watched.packing == SavePackResult::keptLoose) return kExitNotPacked;
+    return played ? kExitSuccess : kExitFailure;
+}
+
+}  // namespace qvr::tool

@@ -1,0 +1,53 @@
+#pragma once
+// The snapshot preview of the main window: it starts and ends the slideshow thread, hands it
+// the selected game and the snapshot settings, turns its repaint requests into queued repaints
+// of the preview area, and paints the preview picture.
+#include <QPainter>
+#include <QRect>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/app_state.h"
+#include "app/preview_thread.h"
+#include "app/snapshot_files.h"
+
+namespace qvr {
+
+class PreviewController {
+public:
+    // `area` gives the preview control's rectangle in the window, where it is at the time.
+    PreviewController(QWidget& window, SharedSignals& signals, std::function<QRect()> area);
+
+    // StartPreviewThread: once, after the library has been loaded and the skin applied.
+    void start(const FrontendSettings& settings, int32_t gameCount);
+    // The close request has released StopPreviewSignal: waits until the thread has ended.
+    void waitForEnd();
+
+    // The selected game's file name, handed over under PreviewLock.
+    void handOver(const std::string& fileName);
+    // After a hand-over: the slideshow starts again from the first snapshot (SelectionSignal).
+    void selectionChanged();
+    void settingsChanged(const FrontendSettings& settings);
+    void libraryChanged(int32_t gameCount);
+
+    // Draws the preview picture under PreviewLock: at the preview's rectangle inset by 2 pixels,
+    // moved 3 pixels right and 1 down, clipped to the inset size; never scaled.
+    void paint(QPainter& painter) const;
+
+private:
+    void requestRepaint();
+
+    QWidget& window_;
+    SharedSignals& signals_;
+    std::function<QRect()> area_;
+    DiskSnapshotFiles files_;
+    bool started_ = false;
+    PreviewThread thread_;  // last: it ends before what it uses goes
+};
+
+// The program's own no-snapshot picture as a picture buffer.
+Picture builtInNoSnapshotPicture();
+
+}  // namespace qvr

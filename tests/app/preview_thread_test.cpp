@@ -1,0 +1,216 @@
+#include "app/preview_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <thread>
+
+#include "preview_fixture.h"
+
+namespace qvr {
+namespace {
+
+using namespace std::chrono_literals;
+using test::kNoSnapshot;
+using test::PreviewRig;
+
+template <class T>
+std::vector<T> firstOf(const std::vector<T>& all, size_t count) {
+    return std::vector<T>(all.begin(), all.begin() + std::ptrdiff_t(std::min(count, all.size())));
+}
+
+TEST(PreviewThread, SnapshotsFollowEachOtherAndWrapRoundWithoutAnExtraWait) {
+    PreviewRig rig;
+    rig.files.add("SNAP/hero_1.png", 1);  // written in lower case, looked for in upper case
+    rig.files.add("SNAP/hero_2.png", 2);
+    rig.select("Hero.smc");
+    rig.start(250ms);
+
+    ASSERT_TRUE(rig.waitForShown(5));
+    EXPECT_EQ(firstOf(rig.marks(), 5), (std::vector<int>{1, 2, 1, 2, 1}));
+    EXPECT_EQ(firstOf(rig.files.queried(), 4),
+              (std::vector<std::string>{"SNAP/Hero_1.PNG", "SNAP/Hero_2.PNG", "SNAP/Hero_3.PNG",
+                                        "SNAP/Hero_1.PNG"}));
+    // After _2 one wait passes; the missing _3 sends the show back to _1 at once, not after a
+    // second wait.
+    EXPECT_LT(rig.shownAt(2).at - rig.shownAt(1).at, 2 * 250ms);
+    EXPECT_TRUE(rig.stopAndWaitForEnd());
+}
+
+struct RestCase {
+    const char* name;
+    std::vector<std::pair<std::string, int>> snapshots;
+    std::vector<int> shown;
+    std::vector<std::string> queried;
+};
+
+// Many waits pass; the slideshow has come to rest and looks for nothing more.
+TEST(PreviewThread, ComesToRestWithOneSnapshotAGapAtTwoOrNone) {
+    const RestCase cases[] = {
+        {"one snapshot", {{"SNAP/Hero_1.png", 1}}, {1}, {"SNAP/Hero_1.PNG", "SNAP/Hero_2.PNG"}},
+        {"gap at two",
+         {{"SNAP/Hero_1.png", 1}, {"SNAP/Hero_3.png", 3}},
+         {1},
+         {"SNAP/Hero_1.PNG", "SNAP/Hero_2.PNG"}},
+        {"none", {}, {kNoSnapshot}, {"SNAP/Hero_1.PNG"}},
+    };
+    for (const RestCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PreviewRig rig;
+        for (const auto& [path, mark] : c.snapshots) rig.files.add(path, mark);
+        rig.select("Hero.smc");
+        rig.start(20ms);
+        ASSERT_TRUE(rig.waitForShown(1));
+        std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(rig.marks(), c.shown);
+        EXPECT_EQ(rig.files.queried(), c.queried);
+        EXPECT_TRUE(rig.stopAndWaitForEnd());
+    }
+}
+
+TEST(PreviewThread, ASnapshotThatDoesNotDecodeShowsTheNoSnapshotPictureInItsTurn) {
+    PreviewRig rig;
+    rig.files.add("SNAP/Hero_1.png", 1);
+    rig.files.add("SNAP/Hero_2.png", -1);
+    rig.select("Hero.smc");
+    rig.start(20ms);
+    ASSERT_TRUE(rig.waitForShown(4));
+    EXPECT_EQ(firstOf(rig.marks(), 4), (std::vector<int>{1, kNoSnapshot, 1, kNoSnapshot}));
+}
+
+TEST(PreviewThread, ANewSelectionShowsItsFirstSnapshotAtOnce) {
+    PreviewRig rig;
+    rig.files.add("SNAP/Hero_1.png", 1);
+    rig.files.add("SNAP/Hero_2.png", 2);
+    rig.files.add("SNAP/Other_1.png", 11);
+    rig.select("Hero.smc");
+    rig.start(1h);
+    ASSERT_TRUE(rig.waitForShown(1));
+
+    rig.select("Other.sfc");
+    ASSERT_TRUE(rig.waitForShown(2, 5s));
+    EXPECT_EQ(rig.marks(), (std::vector<int>{1, 11}));
+    EXPECT_TRUE(rig.stopAndWaitForEnd());
+}
+
+TEST(PreviewThread, TheNoSnapshotPictureIsNotShownTwiceInARow) {
+    PreviewRig rig;
+    rig.files.add("SNAP/Third_1.png", 3);
+    rig.select("First.smc");
+    rig.start(1h);
+    ASSERT_TRUE(rig.waitForShown(1));
+    rig.select("Second.smc");
+    rig.select("Third.smc");  // only a game with a snapshot changes the picture again
+    ASSERT_TRUE(rig.waitForShown(2, 5s));
+    EXPECT_EQ(rig.marks(), (std::vector<int>{kNoSnapshot, 3}));
+}
+
+TEST(PreviewThread, LooksForTheConfiguredTypeAndKeepsDotsBeforeTheExtension) {
+    PreviewRig rig;
+    rig.files.add("SNAP/Super.Hero_1.jpg", 1);
+    rig.select("Super.Hero.smc");
+    rig.start(1h, 3, PictureFormat::jpg);
+    ASSERT_TRUE(rig.waitForShown(1));
+    EXPECT_EQ(rig.marks(), std::vector<int>{1});
+    EXPECT_EQ(rig.files.queried().front(), "SNAP/Super.Hero_1.JPG");
+}
+
+TEST(PreviewThread, ParkedWhileBusyAndStartsAgainFromOneWithNewSnapshots) {
+    PreviewRig rig;
+    rig.files.add("SNAP/Hero_1.png", 1);
+    rig.select("Hero.smc");
+    rig.start(20ms);
+    ASSERT_TRUE(rig.waitForShown(1));  // a single snapshot: at rest
+
+    {
+        BusyPeriod busy(rig.signals);
+        rig.signals.SelectionSignal.release();  // as a scan does, so it parks at once
+        std::this_thread::sleep_for(100ms);
+        // While parked, a run leaves a second snapshot and another game is selected.
+        rig.files.add("SNAP/Hero_2.png", 2);
+        rig.files.add("SNAP/Other_1.png", 11);
+        rig.files.add("SNAP/Other_2.png", 12);
+        rig.select("Other.smc", false);
+        std::this_thread::sleep_for(100ms);
+        EXPECT_EQ(rig.marks(), std::vector<int>{1});
+    }
+    ASSERT_TRUE(rig.waitForShown(3));
+    EXPECT_EQ(firstOf(rig.marks(), 3), (std::vector<int>{1, 11, 12}));
+    EXPECT_TRUE(rig.stopAndWaitForEnd());
+}
+
+TEST(PreviewThread, ClosingEndsItWithinOneWaitWhateverItIsDoing) {
+    enum class State { emptyLibrary, resting, inTheShow, parked };
+    for (State state : {State::emptyLibrary, State::resting, State::inTheShow, State::parked}) {
+        SCOPED_TRACE(int(state));
+        PreviewRig rig;
+        rig.files.add("SNAP/Hero_1.png", 1);
+        if (state == State::inTheShow) rig.files.add("SNAP/Hero_2.png", 2);
+        rig.select("Hero.smc");
+        std::optional<BusyPeriod> busy;
+        if (state == State::parked) {
+            busy.emplace(rig.signals);
+            rig.signals.SelectionSignal.release();
+        }
+        rig.start(1h, state == State::emptyLibrary ? 0 : 1);
+        if (state == State::resting || state == State::inTheShow) {
+            ASSERT_TRUE(rig.waitForShown(1));
+        }
+        std::this_thread::sleep_for(50ms);
+        EXPECT_TRUE(rig.stopAndWaitForEnd());
+    }
+}
+
+TEST(PreviewThread, StopWinsOverASelectionReleasedWithIt) {
+    PreviewRig rig;
+    rig.files.add("SNAP/Hero_1.png", 1);
+    rig.files.add("SNAP/Other_1.png", 11);
+    rig.select("Hero.smc");
+    // Both are released while the thread is busy asking for the first repaint, so its next wait
+    // finds them together.
+    rig.duringRepaint = [&] {
+        rig.duringRepaint = nullptr;
+        rig.select("Other.smc");
+        rig.signals.StopPreviewSignal.release();
+    };
+    rig.start(1h);
+    EXPECT_TRUE(rig.signals.PreviewEndedSignal.waitFor(5s));
+    EXPECT_EQ(rig.marks(), std::vector<int>{1});
+}
+
+// The user interface changes the selection as fast as it can, with busy periods and settings
+// changes in between; the thread keeps up and ends on request. Run under ThreadSanitizer too.
+TEST(PreviewThread, KeepsUpWithRapidSelectionChangesAndBusyPeriods) {
+    PreviewRig rig;
+    const std::vector<std::string> games = {"A.smc", "B.smc", "C.smc", "D.smc"};
+    for (size_t g = 0; g < games.size(); ++g)
+        for (int n = 1; n <= 3; ++n)
+            rig.files.add("SNAP/" + games[g].substr(0, 1) + "_" + std::to_string(n) + ".png",
+                          int(10 * g) + n);
+    rig.start(1ms, 4);
+    std::mt19937 random(7);
+    for (int i = 0; i < 3000; ++i) {
+        rig.select(games[random() % games.size()], random() % 8 != 0);
+        if (i % 500 == 0) {
+            BusyPeriod busy(rig.signals);
+            rig.select(games[random() % games.size()]);
+        }
+        if (i % 700 == 0) rig.thread.setSettings({"SNAP", PictureFormat::png, 1ms});
+        if (i % 900 == 0) rig.thread.setGameCount(int32_t(i % 2) * 4);
+        if (i % 64 == 0) std::this_thread::yield();
+    }
+    rig.thread.setGameCount(4);
+    rig.thread.setSettings({"SNAP", PictureFormat::png, 1h});
+    std::this_thread::sleep_for(100ms);  // the last short wait runs out
+
+    // The last selection is shown from its first snapshot.
+    const size_t before = rig.marks().size();
+    rig.select("D.smc");
+    ASSERT_TRUE(rig.waitForShown(before + 1));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(rig.marks().back(), 31);
+    EXPECT_TRUE(rig.stopAndWaitForEnd());
+}
+
+}  // namespace
+}  // namespace qvr

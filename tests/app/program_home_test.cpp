@@ -1,0 +1,53 @@
+#include "app/program_home.h"
+
+#include <gtest/gtest.h>
+
+namespace qvr {
+namespace {
+
+TEST(ProgramHome, RuleAsATable) {
+    struct Case {
+        const char* what;
+        HomeFacts facts;
+        std::string folder;
+        HomeSource source;
+    };
+    const Case cases[] = {
+        {"QVR_HOME wins over everything",
+         {"/games/qvr", "/start", true, "/xdg", "/home/u"},
+         "/games/qvr",
+         HomeSource::environment},
+        {"a relative QVR_HOME is taken against the start folder",
+         {"here/../qvr/", "/start", false, std::nullopt, "/home/u"},
+         "/start/qvr",
+         HomeSource::environment},
+        {"a start folder with qvr.cfg keeps QVR portable",
+         {std::nullopt, "/usb/QVR", true, "/xdg", "/home/u"},
+         "/usb/QVR",
+         HomeSource::startFolder},
+        {"else the XDG data folder",
+         {std::nullopt, "/start", false, "/xdg/", "/home/u"},
+         "/xdg/qvr",
+         HomeSource::userData},
+        {"a relative XDG_DATA_HOME is ignored",
+         {std::nullopt, "/start", false, "data", "/home/u"},
+         "/home/u/.local/share/qvr",
+         HomeSource::userData},
+        {"else ~/.local/share/qvr",
+         {std::nullopt, "/start", false, std::nullopt, "/home/u"},
+         "/home/u/.local/share/qvr",
+         HomeSource::userData},
+        {"no HOME at all: the start folder",
+         {std::nullopt, "/start", false, std::nullopt, std::nullopt},
+         "/start",
+         HomeSource::startFolder},
+    };
+    for (const Case& c : cases) {
+        const ProgramHome home = chooseProgramHome(c.facts);
+        EXPECT_EQ(home.folder, c.folder) << c.what;
+        EXPECT_EQ(home.source, c.source) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace qvr

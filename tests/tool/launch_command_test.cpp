@@ -1,0 +1,117 @@
+// qvrtool launch, run as a script would run it, with the stand-in emulator.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "app/game_database.h"
+#include "app/settings_file.h"
+#include "archive/zip_archive.h"
+#include "emulator/emulator_fixtures.h"
+#include "support/small_disk.h"
+#include "support/standin_record.h"
+#include "tool/tool_process.h"
+
+namespace qvr::test {
+namespace {
+
+class LaunchTool : public ::testing::Test {
+protected:
+    // A program folder with qvr.cfg and qvr.dat listing "Hero.smc" (shown by its archive member
+    // name "Super Hero") and the DOS stand-in in a folder of its own.
+    void SetUp() override {
+        for (const char* name : {"home", "emu", "games", "save", "snap"})
+            std::filesystem::create_directory(folder.file(name));
+        std::filesystem::copy_file(standinPath("dos/ZSNES.EXE"), folder.file("emu/ZSNES.EXE"));
+        folder.write("emu/zsnes.cfg", "\r\nFRAMESKIP = 0\r\nSAVEDIRECTORY = " + save() + "\r\n");
+        folder.write("emu/zguicfg.dat", std::vector<uint8_t>(13200, 0));
+        folder.write("games/Hero.smc", std::string(512, 'R'));
+
+        SettingsFileContents config;
+        applyFirstRunDefaults(home(), config);
+        config.settings.romPath = folder.file("games");
+        config.settings.saveDirectory = save();
+        config.settings.snapshotPath = folder.file("snap");
+        config.settings.emulatorExe = folder.file("emu/ZSNES.EXE");
+        config.settings.nameDisplay = NameDisplay::internalName;
+        RecordingMessages messages;
+        ASSERT_TRUE(writeSettings(folder.file("home/qvr.cfg"), config, 0, messages));
+        GameLibrary library;
+        auto game = std::make_unique<RomInfo>();
+        game->fileName = "Hero.smc";
+        game->memberName = "Super Hero";
+        game->header.country = 1;
+        library.games.push_back(std::move(game));
+        ASSERT_TRUE(saveLibrary(folder.file("home/qvr.dat"), library, config.defaultOptions));
+        ::setenv("QVR_STANDIN_RECORD", folder.file("record.txt").c_str(), 1);
+    }
+    std::string home() const { return folder.file("home"); }
+    std::string save() const { return folder.file("save"); }
+    ToolProcess launch(const std::string& game, const std::string& actions) const {
+        ::setenv("QVR_STANDIN_ACTIONS", actions.c_str(), 1);
+        return runQvrtool(folder, {"launch", "--home", home(), game});
+    }
+
+    TestFolder folder;
+};
+
+TEST_F(LaunchTool, PlaysTheGameByEitherNameAndReturnsWithTheSaveFilesPacked) {
+    for (const std::string name : {"super HERO", "hero.SMC"}) {
+        const ToolProcess run = launch(name, "imag:bmp,state,srm,exit:3");
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out.substr(0, run.out.find(',')), "Hero.smc: emulator exit code 3");
+        EXPECT_NE(run.out.find("save files packed"), std::string::npos) << run.out;
+        // Packed before the command returned: nothing of the game is left loose.
+        EXPECT_TRUE(std::filesystem::exists(folder.file("save/Hero.zip")));
+        EXPECT_FALSE(std::filesystem::exists(folder.file("save/Hero.zst")));
+        EXPECT_FALSE(std::filesystem::exists(folder.file("save/Hero.srm")));
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder.file("snap/Hero_2.png")));
+}
+
+TEST_F(LaunchTool, ExitCodesSayWhatWentWrong) {
+    EXPECT_EQ(launch("Nobody", "").exitCode, 3);
+    EXPECT_EQ(runQvrtool(folder, {"launch"}).exitCode, 2);
+    EXPECT_EQ(runQvrtool(folder, {"launch", "--home"}).exitCode, 2);
+    EXPECT_EQ(runQvrtool(folder, {"launch", "--home", home(), "Hero.smc", "more"}).exitCode, 2);
+
+    std::filesystem::permissions(folder.file("emu/ZSNES.EXE"), std::filesystem::perms::owner_read);
+    const ToolProcess notStarted = launch("Hero.smc", "");
+    EXPECT_EQ(notStarted.exitCode, 1);
+    EXPECT_NE(notStarted.err.find("could not be started"), std::string::npos);
+
+    std::filesystem::remove(folder.file("games/Hero.smc"));
+    const ToolProcess missing = launch("Hero.smc", "");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err, "qvrtool launch: Rom not found! " + folder.file("games/Hero.smc") +
+                               "\ncould not be found!\n");
+
+    std::filesystem::remove(folder.file("home/qvr.dat"));
+    EXPECT_EQ(launch("Hero.smc", "").exitCode, 3);
+
+    const ToolProcess help = runQvrtool(folder, {"launch", "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("Exit codes:"), std::string::npos);
+}
+
+TEST_F(LaunchTool, SaveFilesThatCannotBePackedStayLooseWithExitCode5) {
+    std::filesystem::remove_all(save());
+    std::filesystem::create_directory(save());
+    SmallDisk disk(save(), 256 << 10);
+    std::vector<uint8_t> noise(200 << 10);
+    unsigned seed = 7;
+    for (auto& byte : noise) byte = uint8_t((seed = seed * 1103515245u + 12345u) >> 16);
+    folder.write("save/Hero.cht", noise);
+    disk.arm();
+
+    const ToolProcess run = launch("Hero.smc", "srm");
+
+    EXPECT_EQ(run.exitCode, 5) << run.out << run.err;
+    EXPECT_EQ(folder.read("save/Hero.cht"), noise);
+    EXPECT_TRUE(std::filesystem::exists(folder.file("save/Hero.srm")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("save/Hero.zip")));
+}
+
+}  // namespace
+}  // namespace qvr::test

@@ -1,0 +1,120 @@
+// Every way of launching from the window starts the launch once; while it runs the window is
+// painted but takes no input, and afterwards the keyboard focus is back on the game list.
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QWindow>
+
+#include "window_with_games.h"
+
+namespace qvr {
+namespace {
+
+using namespace main_ids;
+
+class LaunchTriggersTest : public test::WindowWithGames {
+protected:
+    void SetUp() override {
+        start();
+        window->launchController().setLaunch([this](const std::function<void()>& keepAlive) {
+            ++launches;
+            if (duringRun) duringRun(keepAlive);
+        });
+    }
+    // Mouse input goes through the window system's queue, as a real mouse's does: the second
+    // press of a double click reaches widgets as a double click only.
+    QWindow* screen() const { return window->windowHandle(); }
+    QPoint overPreview() {
+        const QPoint centre = window->previewHitRect().center();
+        QTest::mouseMove(screen(), centre + QPoint(1, 1));  // a move to where it is is no move
+        QTest::mouseMove(screen(), centre);
+        return centre;
+    }
+    QPoint rowCentre(int row) const {
+        return gameList()->visualItemRect(gameList()->item(row)).center();
+    }
+    QPoint rowInWindow(int row) const {
+        return gameList()->viewport()->mapTo(window.get(), rowCentre(row));
+    }
+    // A click of the real mouse: it arrives later, through the event queue.
+    void postClick(QWidget* target, QPoint at, QEvent::Type type) {
+        const QPointF global = target->mapToGlobal(QPointF(at));
+        QCoreApplication::postEvent(
+            target, new QMouseEvent(type, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, {}));
+    }
+
+    int launches = 0;
+    std::function<void(const std::function<void()>&)> duringRun;
+};
+
+TEST_F(LaunchTriggersTest, EachTriggerLaunchesOnceAndGivesTheFocusBackToTheList) {
+    const std::pair<const char*, std::function<void()>> triggers[] = {
+        {"Enter", [&] { QTest::keyClick(gameList(), Qt::Key_Return); }},
+        {"Launch button", [&] { findControl<QPushButton>(window.get(), kLaunch)->click(); }},
+        {"double click in the list",
+         [&] { QTest::mouseDClick(screen(), Qt::LeftButton, {}, rowInWindow(1)); }},
+        {"click on the preview",
+         [&] { QTest::mouseClick(screen(), Qt::LeftButton, {}, overPreview()); }},
+        {"double click on the preview",
+         [&] { QTest::mouseDClick(screen(), Qt::LeftButton, {}, overPreview()); }},
+        {"random game", [&] { findControl<QPushButton>(window.get(), kRandomGame)->click(); }},
+    };
+    for (const auto& [name, trigger] : triggers) {
+        SCOPED_TRACE(name);
+        launches = 0;
+        findControl(window.get(), kFlip)->setFocus();
+        trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(launches, 1);
+        EXPECT_EQ(window->focusWidget(), gameList());
+    }
+}
+
+TEST_F(LaunchTriggersTest, InputMadeWhileTheGameRunsIsDroppedNotReplayedAfterwards) {
+    int paints = 0;
+    struct PaintCounter : QObject {
+        int& count;
+        explicit PaintCounter(int& c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } counter(paints);
+    window->installEventFilter(&counter);
+
+    duringRun = [&](const std::function<void()>& keepAlive) {
+        EXPECT_TRUE(window->launchController().running());
+        // The second click of a double click on the preview, Enter, a click in the list and the
+        // close box, all while the emulator runs.
+        const QPoint preview = window->previewHitRect().center();
+        postClick(window.get(), preview, QEvent::MouseButtonPress);
+        postClick(window.get(), preview, QEvent::MouseButtonDblClick);
+        postClick(window.get(), preview, QEvent::MouseButtonRelease);
+        QCoreApplication::postEvent(gameList(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, {}));
+        postClick(gameList()->viewport(), rowCentre(2), QEvent::MouseButtonPress);
+        window->close();
+        window->update();
+        for (int i = 0; i < 5; ++i) keepAlive();
+    };
+    QTest::mouseClick(screen(), Qt::LeftButton, {}, overPreview());
+    duringRun = nullptr;
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(launches, 1);
+    EXPECT_GT(paints, 0);
+    EXPECT_EQ(gameList()->currentRow(), 0);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->launchController().running());
+}
+
+TEST_F(LaunchTriggersTest, ALaunchCannotStartWhileOneRuns) {
+    duringRun = [&](const std::function<void()>& keepAlive) {
+        window->launchController().launch();
+        keepAlive();
+    };
+    findControl<QPushButton>(window.get(), kLaunch)->click();
+    EXPECT_EQ(launches, 1);
+}
+
+}  // namespace
+}  // namespace qvr
