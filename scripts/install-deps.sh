@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libgl-dev
   zlib1g-dev libminizip-dev libpng-dev libjpeg-dev
   googletest libgtest-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core openbox
   desktop-file-utils appstream man-db file
   gcc-mingw-w64-x86-64 nasm wine wine64 dosbox
 )

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds QVR with its tests and runs every test; then builds the core
-# tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them again.
+# tests with AddressSanitizer and UndefinedBehaviorSanitizer, and with ThreadSanitizer, and runs
+# them again.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -15,3 +16,8 @@ echo "== Sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer) and cor
   -DQVR_BUILD_UI=OFF -DQVR_BUILD_BENCH=OFF
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$jobs")
+
+echo "== ThreadSanitizer build and core tests"
+"$root/scripts/build.sh" "$root/build-tsan" -DCMAKE_BUILD_TYPE=Debug -DQVR_SANITIZE_THREAD=ON \
+  -DQVR_BUILD_UI=OFF -DQVR_BUILD_BENCH=OFF
+(cd "$root/build-tsan" && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs")

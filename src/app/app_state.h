@@ -9,6 +9,7 @@
 #include "model/emulator_setup.h"
 #include "model/frontend_settings.h"
 #include "model/game_library.h"
+#include "platform/file_system.h"
 #include "platform/sync.h"
 
 namespace qvr {
@@ -40,6 +41,12 @@ struct AppState {
     GameOptions& defaultOptions() { return config.defaultOptions; }
     std::string settingsPath() const { return programFolder + "/qvr.cfg"; }
     std::string databasePath() const { return programFolder + "/qvr.dat"; }
+    // A folder as the settings give it; a relative one lies in the program folder, whatever the
+    // current folder is.
+    std::string inProgramFolder(const std::string& path) const {
+        if (!path.empty() && path.front() == '/') return path;
+        return platform::joinPath(programFolder, path);
+    }
 };
 
 // Marks a busy period (scan, compression, game run): sets BusyFlag, and when done clears it

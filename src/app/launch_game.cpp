@@ -19,13 +19,6 @@ namespace qvr {
 
 namespace {
 
-// A folder as the settings give it; a relative one lies in the program folder, whatever the
-// current folder is.
-std::string inProgramFolder(const AppState& app, const std::string& path) {
-    if (!path.empty() && path.front() == '/') return path;
-    return platform::joinPath(app.programFolder, path);
-}
-
 // A save archive that could not be unpacked whole would lose its unread entries when it is made
 // anew after the run: it is kept under a name of its own, which is never unpacked or packed.
 void setAsideDamagedArchive(const SaveStateHistory& files) {
@@ -78,7 +71,7 @@ LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelec
 
     // The emulator runs in its own folder: the ROM path it is given must not be relative.
     FrontendSettings commandSettings = settings;
-    commandSettings.romPath = inProgramFolder(app, settings.romPath);
+    commandSettings.romPath = app.inProgramFolder(settings.romPath);
     if (!platform::fileExists(romFilePath(game, commandSettings.romPath))) {
         result.outcome = LaunchOutcome::romNotFound;
         services.messages.showMessage(romFilePath(game, settings.romPath) + kRomNotFoundSuffix,
@@ -86,7 +79,7 @@ LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelec
         return result;
     }
 
-    const std::string saveFolder = inProgramFolder(app, settings.saveDirectory);
+    const std::string saveFolder = app.inProgramFolder(settings.saveDirectory);
     const std::string setAside = setAsideScreenshots(saveFolder);
     const SaveStateHistory files(saveFolder, game.fileName);
     unpackSaveArchive(files);
@@ -108,7 +101,7 @@ LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelec
         result.exitCode = run.exitCode;
 
         const ScreenshotConversion conversion =
-            convertNewScreenshots(saveFolder, inProgramFolder(app, settings.snapshotPath),
+            convertNewScreenshots(saveFolder, app.inProgramFolder(settings.snapshotPath),
                                   game.fileName, settings.snapImageType);
         result.snapshotsConverted = conversion.converted;
         result.screenshotsNotConverted = conversion.notConverted;

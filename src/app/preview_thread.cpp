@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
-#include "app/snapshot_path.h"
+#include "app/game_file_names.h"
+#include "platform/file_system.h"
 
 namespace qvr {
 
-PreviewSettings previewSettingsOf(const FrontendSettings& settings) {
+PreviewSettings previewSettingsOf(const AppState& app) {
+    const FrontendSettings& settings = app.settings();
     const int seconds = std::clamp(int(settings.slideshowDelay), 1, 30);
-    return {settings.snapshotPath, PictureFormat(uint8_t(settings.snapImageType)),
+    return {app.inProgramFolder(settings.snapshotPath), settings.snapImageType,
             std::chrono::seconds(seconds)};
 }
 
@@ -111,10 +113,10 @@ void PreviewThread::showSnapshot(const PreviewSettings& current) {
     }
     shown_ = false;
     if (!gameName.empty()) {
-        const std::string path = snapshotPath(current.snapshotPath, gameName, index_,
-                                              pictureExtension(current.snapImageType));
+        const std::string path = platform::joinPath(
+            current.snapshotFolder, snapshotFileName(gameName, index_, current.snapImageType));
         if (files_.canOpen(path)) {
-            handOver(files_.load(path, current.snapImageType), gameName);
+            handOver(files_.load(path, PictureFormat(uint8_t(current.snapImageType))), gameName);
             shown_ = true;
             ++index_;
             return;

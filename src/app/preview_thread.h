@@ -18,20 +18,20 @@
 
 #include "app/app_state.h"
 #include "app/snapshot_files.h"
-#include "imaging/picture_format.h"
 
 namespace qvr {
 
 // What the thread reads of the settings; it keeps its own copy.
 struct PreviewSettings {
-    std::string snapshotPath;
-    PictureFormat snapImageType = PictureFormat::bmp;
+    std::string snapshotFolder;
+    SnapImageType snapImageType = SnapImageType::bmp;
     std::chrono::milliseconds wait{4000};  // between two snapshots
 };
 
-// The settings' snapshot folder, type and slideshow delay; a delay outside 1..30 seconds (a
+// The settings' snapshot folder (a relative one in the program folder, whatever the current
+// folder is while a game runs), type and slideshow delay; a delay outside 1..30 seconds (a
 // damaged settings file) is brought into that range.
-PreviewSettings previewSettingsOf(const FrontendSettings& settings);
+PreviewSettings previewSettingsOf(const AppState& app);
 
 class PreviewThread {
 public:

@@ -1,5 +1,7 @@
 #include "app/snapshot_conversion.h"
 
+#include <vector>
+
 #include "app/game_file_names.h"
 #include "app/screenshot_set_aside.h"
 #include "imaging/picture_file.h"
@@ -34,6 +36,7 @@ ScreenshotConversion convertNewScreenshots(const std::string& saveFolder,
     if (screenshots.empty()) return result;
     platform::createFolder(snapshotFolder);
     const auto format = PictureFormat(uint8_t(type));
+    std::vector<std::string> convertedScreenshots;
     int n = 1;
     for (const platform::DirEntry& entry : screenshots) {
         if (entry.isFolder) continue;
@@ -42,14 +45,23 @@ ScreenshotConversion convertNewScreenshots(const std::string& saveFolder,
         const std::string target =
             platform::joinPath(snapshotFolder, snapshotFileName(gameFileName, n, type));
         const auto picture = decodeScreenshot(source);
-        if (picture && savePicture(target, *picture, format) == SavePictureResult::saved) {
-            platform::setNormalAttributes(source);
-            platform::deleteFile(source);
-            ++result.converted;
-        } else {
+        if (picture && savePicture(target, *picture, format, platform::Durability::cached) ==
+                           SavePictureResult::saved)
+            convertedScreenshots.push_back(source);
+        else
             ++result.notConverted;
-        }
     }
+    // One flush for all the snapshots, and only then are their screenshots deleted. Should it
+    // fail, the screenshots stay: converted twice is better than lost.
+    if (convertedScreenshots.empty() || !platform::flushFileSystem(snapshotFolder)) {
+        result.notConverted += int(convertedScreenshots.size());
+        return result;
+    }
+    for (const std::string& source : convertedScreenshots) {
+        platform::setNormalAttributes(source);
+        platform::deleteFile(source);
+    }
+    result.converted = int(convertedScreenshots.size());
     return result;
 }
 

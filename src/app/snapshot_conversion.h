@@ -18,8 +18,9 @@ struct ScreenshotConversion {
 // when it holds ".PNG"; else as PCX) and written to the first free snapshot name of the game
 // from "_1" on (names compared without regard to case). A screenshot that cannot be converted
 // takes no number, so it never leaves a gap that would end the slideshow before the snapshots
-// after it. A screenshot is deleted only after its snapshot has been written whole. The
-// snapshot folder is created when it is missing.
+// after it. A screenshot is deleted only after its snapshot has been written whole and is on
+// the disk (the snapshots of a run are flushed together). The snapshot folder is created when
+// it is missing.
 ScreenshotConversion convertNewScreenshots(const std::string& saveFolder,
                                            const std::string& snapshotFolder,
                                            const std::string& gameFileName, SnapImageType type);

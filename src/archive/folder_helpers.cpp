@@ -34,10 +34,14 @@ bool writeEntry(const std::string& targetFolder, const std::string& name,
     const auto found = platform::resolveName(targetFolder, name);
     if (found && existing == ExistingFile::keepNewer) {
         const auto modified = platform::fileModified(*found);
-        if (modified && platform::toDosDateTime(*modified) >= dosDateTime) return true;
+        if (modified && platform::toDosDateTime(*modified) > dosDateTime) return true;
     }
     const std::string path = found.value_or(platform::joinPath(targetFolder, name));
-    if (!platform::writeFileAtomically(path, data.data(), data.size())) return false;
+    // The archive keeps the entry: its copy need not wait for the disk (and, carrying the
+    // entry's own time, never counts as newer than it should a crash lose it).
+    if (!platform::writeFileAtomically(path, data.data(), data.size(),
+                                       platform::Durability::cached))
+        return false;
     platform::setFileModified(path, platform::fromDosDateTime(dosDateTime));
     return true;
 }

@@ -25,8 +25,9 @@ enum class ExtractResult {
 // What an entry does to a file of its name that is already in the folder.
 enum class ExistingFile {
     replace,    // the entry's bytes replace it
-    keepNewer,  // it stays when its DOS date and time is not earlier than the entry's: a file
-                // left loose by a packing that failed is newer than the archive's copy
+    keepNewer,  // it stays when its DOS date and time is later than the entry's: a file left
+                // loose by a packing that failed is newer than the archive's copy, while one
+                // extracted earlier carries the entry's own time
 };
 
 // Writes every entry of the zip archive as a file into `targetFolder`, carrying the entry's time

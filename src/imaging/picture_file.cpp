@@ -61,11 +61,11 @@ std::optional<Picture> LoadPicture(const std::string& path, PictureFormat format
     return loadPictureFile(*found, format);
 }
 
-SavePictureResult savePicture(const std::string& path, const Picture& picture,
-                              PictureFormat format) {
+SavePictureResult savePicture(const std::string& path, const Picture& picture, PictureFormat format,
+                              platform::Durability durability) {
     std::optional<std::vector<uint8_t>> file = encodePicture(picture, format);
     if (!file) return SavePictureResult::notEncoded;
-    return platform::writeFileAtomically(path, file->data(), file->size())
+    return platform::writeFileAtomically(path, file->data(), file->size(), durability)
                ? SavePictureResult::saved
                : SavePictureResult::notWritten;
 }

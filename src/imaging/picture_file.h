@@ -10,6 +10,7 @@
 
 #include "imaging/picture.h"
 #include "imaging/picture_format.h"
+#include "platform/file_system.h"
 
 namespace qvr {
 
@@ -33,8 +34,9 @@ std::optional<Picture> LoadPicture(const std::string& path, PictureFormat format
 enum class SavePictureResult { saved, notEncoded, notWritten };
 
 // Encodes the picture and writes it through a temporary file beside `path` that is then renamed
-// over it, so a failure never leaves half a picture.
-SavePictureResult savePicture(const std::string& path, const Picture& picture,
-                              PictureFormat format);
+// over it, so a failure never leaves half a picture. A caller that writes many pictures may
+// leave them `cached` and flush them together (platform::flushFileSystem).
+SavePictureResult savePicture(const std::string& path, const Picture& picture, PictureFormat format,
+                              platform::Durability durability = platform::Durability::flushed);
 
 }  // namespace qvr

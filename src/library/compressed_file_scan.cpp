@@ -85,7 +85,7 @@ ItemFindings examineCompressedImage(ItemExaminer& examiner, const ScanItem& item
     auto bytes = file.readInto(examiner.buffer(), limit);
     // Cut at the limit: whether a one-thread scan's buffer would have taken more is known only
     // in the scan's order.
-    if (bytes && *bytes == limit && !examiner.inScanOrder()) return ItemFindings::inScanOrder();
+    if (bytes && *bytes == limit && !examiner.inScanOrder()) return ItemFindings::leftToScanOrder();
     if (!bytes) return findings;
     auto game = examiner.newRecord(item);
     game->memberName = restoredImageName(item.name);
@@ -103,7 +103,7 @@ ItemFindings examineCompressedImage(ItemExaminer& examiner, const ScanItem& item
 // GAME.<n+1>z in the same folder, and the set ends where that does not open. A damaged part
 // makes no image, as a damaged single file makes none; a set beyond the limits is listed.
 ItemFindings examineNumberedSet(ItemExaminer& examiner, const ScanItem& item) {
-    if (!examiner.inScanOrder()) return ItemFindings::inScanOrder();
+    if (!examiner.inScanOrder()) return ItemFindings::leftToScanOrder();
     const WorkFolder& work = examiner.work();
     RomBuffer& buffer = examiner.buffer();
     uint64_t storedSize = 0;

@@ -29,7 +29,7 @@ struct ItemFindings {
     bool needsScanOrder = false;
     size_t bufferDemand = 0;  // how far the examination grew the working buffer
 
-    static ItemFindings inScanOrder() {
+    static ItemFindings leftToScanOrder() {
         ItemFindings findings;
         findings.needsScanOrder = true;
         return findings;

@@ -42,7 +42,7 @@ void ScanPipeline::addOldest() {
         return;
     }
     ItemFindings findings = workers_ ? workers_->next([this] { context_.progress().keepAlive(); })
-                                     : ItemFindings::inScanOrder();
+                                     : ItemFindings::leftToScanOrder();
     if (findings.needsScanOrder) {
         inOrder_.matchBufferSize(context_.bufferSize());
         findings = inOrder_.examine(*step.item);

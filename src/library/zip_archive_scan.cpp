@@ -195,7 +195,7 @@ int finalCode(const ZipExamination& exam) {
 ItemFindings examineZipArchive(ItemExaminer& examiner, const ScanItem& item) {
     if (isSpecialFile(item.path())) return ItemFindings::notExamined();
     ZipExamination exam = ZipExaminer(examiner, item).run();
-    if (exam.needsWorkFolder) return ItemFindings::inScanOrder();
+    if (exam.needsWorkFolder) return ItemFindings::leftToScanOrder();
     if (examiner.inScanOrder()) examiner.work().clear();
     ItemFindings findings;
     const int last = finalCode(exam);

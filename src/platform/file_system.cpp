@@ -147,10 +147,10 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
 
-    // Flushes the data to the disk and puts the file in place of the target; with `replace`
-    // false it fails when the target exists.
-    bool commit(bool replace) {
-        if (fsync(fd_) != 0) return false;
+    // Flushes the data to the disk (unless told otherwise) and puts the file in place of the
+    // target; with `replace` false it fails when the target exists.
+    bool commit(bool replace, Durability durability = Durability::flushed) {
+        if (durability == Durability::flushed && fsync(fd_) != 0) return false;
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0) return false;
@@ -371,7 +371,8 @@ bool isCdRomDrive(const std::string& path) {
     return mount && (mount->fsType == "iso9660" || mount->fsType == "udf" || mount->readOnly);
 }
 
-bool writeFileAtomically(const std::string& path, const void* data, size_t size) {
+bool writeFileAtomically(const std::string& path, const void* data, size_t size,
+                         Durability durability) {
     // A link keeps pointing at the replaced file, and the file keeps its permissions (writable
     // by its owner, as after clearing a read-only attribute).
     char resolved[PATH_MAX];
@@ -382,7 +383,12 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size)
     if (!file.isOpen()) return false;
     if (existing) fchmod(file.fd(), (existing->st_mode & 07777) | S_IWUSR);
     if (!writeAll(file.fd(), static_cast<const uint8_t*>(data), size)) return false;
-    return file.commit(true);
+    return file.commit(true, durability);
+}
+
+bool flushFileSystem(const std::string& path) {
+    FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    return fd.get() >= 0 && syncfs(fd.get()) == 0;
 }
 
 std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path, uint64_t maxSize) {

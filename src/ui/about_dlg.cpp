@@ -7,6 +7,7 @@
 
 #include "ui/control_ids.h"
 #include "ui/dialog_layout.h"
+#include "ui/pointer_watch.h"
 #include "ui/program_art.h"
 
 namespace qvr {
@@ -46,6 +47,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     buildControls();
     webRect_ = webLink_->geometry();
     mailRect_ = mailLink_->geometry();
+    new PointerWatch(this, [this](std::optional<QPoint> at) { followPointer(at); });
 }
 
 void CAboutDlg::buildControls() {
@@ -80,10 +82,13 @@ void CAboutDlg::buildControls() {
     connect(ok, &QPushButton::clicked, this, &CAboutDlg::accept);
 }
 
-void CAboutDlg::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
-    webHovered_ = containsEdgesIncluded(webRect_, at);
-    mailHovered_ = !webHovered_ && containsEdgesIncluded(mailRect_, at);
+void CAboutDlg::mouseMoveEvent(QMouseEvent* event) { followPointer(event->position().toPoint()); }
+
+// The links take no mouse input of their own; a credit line or the OK button that the pointer
+// enters ends the hover like any other place outside the links.
+void CAboutDlg::followPointer(std::optional<QPoint> at) {
+    webHovered_ = at && containsEdgesIncluded(webRect_, *at);
+    mailHovered_ = !webHovered_ && at && containsEdgesIncluded(mailRect_, *at);
     if (webHovered_ || mailHovered_)
         setCursor(programCursor(CursorId::pointingHand));
     else

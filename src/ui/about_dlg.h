@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QRect>
 #include <QUrl>
+#include <optional>
 
 namespace qvr {
 
@@ -23,6 +24,7 @@ protected:
 
 private:
     void buildControls();
+    void followPointer(std::optional<QPoint> at);
     void jumpAndOpen(QLabel* link, const QRect& home, int distance, const QUrl& address);
 
     QLabel* webLink_ = nullptr;

@@ -62,6 +62,45 @@ inline constexpr int kShowJapanese = 1179;
 inline constexpr int kShowNonJapanese = 1180;
 }  // namespace frontend_cfg_ids
 
+// Skin dialog (dialog 139).
+namespace skin_ids {
+inline constexpr int kOk = 1;
+inline constexpr int kCancel = 2;
+inline constexpr int kColoursDat = 1114;
+inline constexpr int kAuthor = 1116;
+inline constexpr int kSkinList = 1125;
+}  // namespace skin_ids
+
+// Colour preferences dialog (dialog 134).
+namespace colour_ids {
+inline constexpr int kOk = 1;
+inline constexpr int kCancel = 2;
+inline constexpr int kRed = 1025;
+inline constexpr int kGreen = 1026;
+inline constexpr int kBlue = 1027;
+inline constexpr int kRedValue = 1028;
+inline constexpr int kGreenValue = 1029;
+inline constexpr int kBlueValue = 1030;
+inline constexpr int kPreview = 1031;
+inline constexpr int kGamesList = 1034;
+inline constexpr int kStatsLegend = 1035;
+inline constexpr int kStats = 1036;
+inline constexpr int kLibSizeCaption = 1037;
+inline constexpr int kLibSize = 1038;
+inline constexpr int kTotalRomsCaption = 1039;
+inline constexpr int kTotalRoms = 1040;
+inline constexpr int kBackground = 1041;
+inline constexpr int kForeground = 1042;
+inline constexpr int kPaste = 1105;
+inline constexpr int kAllAsCurrent = 1104;
+inline constexpr int kInvert = 1106;
+inline constexpr int kCopy = 1107;
+inline constexpr int kProgressCaption = 1121;
+inline constexpr int kToolTips = 1145;
+inline constexpr int kBrightnessDown = 1185;
+inline constexpr int kBrightnessUp = 1186;
+}  // namespace colour_ids
+
 // About dialog (dialog 100).
 namespace about_ids {
 inline constexpr int kOk = 1;

@@ -35,6 +35,13 @@ inline QFont dialogFont() {
     return font;
 }
 
+// The owner a dialog opens over: the window while it is shown, so that the dialog is centred on
+// it; none while it is hidden (at the first run), so that the dialog is centred on the screen
+// and not on the corner where the hidden window would stand.
+inline QWidget* shownOwner(QWidget* window) {
+    return window && window->isVisible() ? window : nullptr;
+}
+
 // A new child control at a rectangle in dialog units.
 template <class Widget, class... Args>
 Widget* placeControl(QWidget* parent, QRect units, Args&&... args) {

@@ -51,10 +51,12 @@ void LaunchController::launch() {
             }
             LaunchController& controller;
         } held(*this);
-        launch_([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
+        launch_(*this);
     }
     afterRun_();
 }
+
+void LaunchController::keepAlive() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 bool LaunchController::meantForWindow(QObject* receiver) const {
     if (receiver == window_.windowHandle()) return true;

@@ -9,12 +9,14 @@
 #include <QWidget>
 #include <functional>
 
+#include "app/launch_game.h"
+
 namespace qvr {
 
-class LaunchController : public QObject {
+class LaunchController : public QObject, private LaunchWaiter {
 public:
-    // Runs the launch of the selected game; `keepAlive` is called while the emulator runs.
-    using Launch = std::function<void(const std::function<void()>& keepAlive)>;
+    // Runs the launch of the selected game; the waiter keeps the window painted meanwhile.
+    using Launch = std::function<void(LaunchWaiter& waiter)>;
 
     LaunchController(QWidget& window, Launch launch, std::function<void()> afterRun);
 
@@ -28,6 +30,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // While the emulator runs: every event is processed, and input for the window dropped.
+    void keepAlive() override;
     bool meantForWindow(QObject* receiver) const;
 
     QWidget& window_;

@@ -8,14 +8,17 @@
 
 #include "app/default_options.h"
 #include "app/game_database.h"
+#include "app/launch_game.h"
 #include "app/settings_file.h"
 #include "archive/folder_helpers.h"
+#include "emulator/emulator_runner.h"
 #include "library/work_folder.h"
 #include "model/user_interaction.h"
 #include "platform/file_system.h"
 #include "skin/skin_work_folder.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_layout.h"
+#include "ui/pointer_watch.h"
 #include "ui/program_art.h"
 
 namespace qvr {
@@ -36,10 +39,13 @@ CMainDlg::CMainDlg(std::unique_ptr<SharedSignals> sharedSignals, MessageSink& me
     buildControls();
     preview_ = std::make_unique<PreviewController>(
         *this, *signals_, [this] { return control(kPreview)->geometry(); });
+    watcher_ = std::make_unique<SaveDataWatcher>(*signals_);
     launch_ = std::make_unique<LaunchController>(
-        *this, [this](const std::function<void()>& keepAlive) { runLaunch(keepAlive); },
-        [this] { afterLaunch(); });
+        *this, [this](LaunchWaiter& waiter) { runLaunch(waiter); }, [this] { afterLaunch(); });
     routeControls();
+    skins_ = std::make_unique<SkinController>(*this);
+    colours_ = std::make_unique<ColourController>(*this);
+    new PointerWatch(this, [this](std::optional<QPoint> at) { followPointer(at); });
 }
 
 CMainDlg::~CMainDlg() = default;
@@ -94,8 +100,23 @@ void CMainDlg::applyScreenRule() {
     FullScreen640 = true;
     move(0, 0);
     show();
-    // The whole window, its frame and caption included, covers the screen.
-    setFixedSize(screen->size().shrunkBy(windowHandle()->frameMargins()));
+    fitFrameToScreen();
+}
+
+// The whole window, its frame and caption included, covers the screen. A window manager adds
+// the frame only after the window is shown, so the window is fitted again whenever the frame
+// it was fitted with changes.
+void CMainDlg::fitFrameToScreen() {
+    const QMargins frame = windowHandle()->frameMargins();
+    if (fittedFrame_ == frame) return;
+    fittedFrame_ = frame;
+    setFixedSize(screen()->size().shrunkBy(frame));
+    move(0, 0);
+}
+
+void CMainDlg::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    if (FullScreen640 && windowHandle()) fitFrameToScreen();
 }
 
 void CMainDlg::requestClose() {
@@ -112,8 +133,9 @@ void CMainDlg::shutdownMainWindow() {
     if (!closeRequested) return;  // Escape and the hidden Exit button never close the window
     clearLibrary(state_->library);
     gameList_->clear();
-    emptyFolder(skinWorkFolder(settings().saveDirectory), true);
+    removeSkinWorkFolder(skinWorkFolder(settings().saveDirectory));
     launch_.reset();
+    watcher_.reset();
     preview_.reset();  // the slideshow has ended: the close request waited for it
     state_.reset();
     releasePictures();
@@ -121,9 +143,10 @@ void CMainDlg::shutdownMainWindow() {
     done(QDialog::Rejected);
 }
 
-void CMainDlg::releasePictures() {
-    background_ = QImage();
-    logo_ = QPixmap();
+void CMainDlg::releasePictures() { skins_->releasePictures(); }
+
+void CMainDlg::writeSettingsFile() {
+    writeSettings(state_->settingsPath(), state_->config, gameList_->currentRow(), messages_);
 }
 
 // The cancel command: Escape, the hidden Exit button and the end of a close request.
@@ -141,36 +164,42 @@ void CMainDlg::closeEvent(QCloseEvent* event) {
 // Image decoding needs no set-up until the decoders land.
 void CMainDlg::initImageDecoding() {}
 
-// Until skin packages can be read every skin is one without SKIN.DAT: white text, plain buttons.
+// The skins drawn by QVR come first, so that the first-run skin is there to apply.
 void CMainDlg::applySkin() {
-    std::fill_n(colourScheme().bytes.begin(), 3 * ColourScheme::kComponents, uint8_t(255));
-    applyColourScheme();
+    skins_->installBundledSkins();
+    skins_->applySkin(false, false);
 }
 
-void CMainDlg::startPreviewThread() { preview_->start(settings(), state_->library.gameCount()); }
+// The preview takes the skin's no-snapshot picture here, under PreviewLock.
+void CMainDlg::handNoSnapshotToPreview(std::shared_ptr<const Picture>) {}
+
+void CMainDlg::startPreviewThread() { preview_->start(*state_); }
 
 void CMainDlg::waitForPreviewThreadEnd() { preview_->waitForEnd(); }
 
 void CMainDlg::launchSelectedGame() { launch_->launch(); }
 
-// The launch sequence of the selected game runs here, calling keepAlive while the emulator runs.
-void CMainDlg::runLaunch(const std::function<void()>&) {}
+void CMainDlg::runLaunch(LaunchWaiter& waiter) {
+    const auto runner = makeEmulatorRunner(state_->emulator);
+    launchGame(*state_, *signals_, {gameList_->currentRow(), selectedGame()},
+               {messages_, *runner, waiter, *watcher_});
+}
 
-// Back from a launch: the panel and the preview show the game as it is now.
+// Back from a launch: the panel and the preview show the game as it is now. The slideshow
+// starts again from the first snapshot even when the run was over before its wait ended (it
+// only notices a busy period at the end of a wait), so the new snapshots are in it at once.
 void CMainDlg::afterLaunch() {
     showSelectedGame();
-    update(control(kPreview)->geometry());
+    preview_->selectionChanged();
     focusGameList();
 }
 
 // The emulator settings dialog opens here, for the general options or the selected game's.
 void CMainDlg::onEmulatorSettings(bool) {}
 
-// The colour preferences dialog opens here.
-void CMainDlg::onColours() {}
+void CMainDlg::onColours() { colours_->onColours(); }
 
-// The skin dialog opens here.
-void CMainDlg::onSkins() {}
+void CMainDlg::onSkins() { skins_->onSkins(); }
 
 // The library and the save data are compressed here.
 void CMainDlg::onCompress() {}

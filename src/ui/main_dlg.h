@@ -7,14 +7,19 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/save_data_watcher.h"
 #include "library/game_list.h"
 #include "library/library_scan.h"
 #include "ui/launch_controller.h"
 #include "ui/preview_controller.h"
+#include "skin/skin_tooltips.h"
+#include "ui/colour_controller.h"
+#include "ui/skin_controller.h"
 
 class QAction;
 
@@ -61,9 +66,19 @@ public:
     void setBackgroundPicture(QImage picture);
     void setLogoPicture(QPixmap picture);
     const QImage& backgroundPicture() const { return background_; }
+    const QPixmap& logoPicture() const { return logo_; }
+    // The skin's no-snapshot picture for the preview (null: the program's own).
+    void handNoSnapshotToPreview(std::shared_ptr<const Picture> picture);
+    // The tooltips of the ten panel buttons and the panel's check box, in the skin keys' order.
+    void setToolTipTexts(const SkinToolTips& texts);
+    // qvr.cfg with the current state and list selection.
+    void writeSettingsFile();
 
     // Read by the other windows and by tests.
     const AppState& appState() const { return *state_; }
+    AppState& appState() { return *state_; }
+    MessageSink& messages() { return messages_; }
+    const SkinController& skinController() const { return *skins_; }
     SharedSignals& sharedSignals() { return *signals_; }
     bool logoShown() const { return LogoShown; }
     bool overPreview() const { return OverPreview; }
@@ -80,6 +95,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -95,7 +111,9 @@ private:
     void showLibraryError(int loadResult);
     void restoreWindowStates();
     void applyScreenRule();
+    void fitFrameToScreen();
     void updatePreviewHitRect();
+    void followPointer(std::optional<QPoint> at);
     void releasePictures();
 
     // The scan as the window shows it: the progress bar stands in for the list meanwhile.
@@ -132,7 +150,7 @@ private:
     void waitForPreviewThreadEnd();
     void paintPreview(QPainter& painter);
     void launchSelectedGame();
-    void runLaunch(const std::function<void()>& keepAlive);
+    void runLaunch(LaunchWaiter& waiter);
     void afterLaunch();
     void onEmulatorSettings(bool thisGame);
     void onScan();
@@ -147,15 +165,19 @@ private:
     std::unique_ptr<AppState> state_;
     // After the shared objects: both end their work before those go.
     std::unique_ptr<PreviewController> preview_;
+    std::unique_ptr<SaveDataWatcher> watcher_;  // outlives each launch: it packs afterwards
     std::unique_ptr<LaunchController> launch_;
     MessageSink& messages_;
     PathPicker& pickers_;
 
+    std::unique_ptr<SkinController> skins_;
+    std::unique_ptr<ColourController> colours_;
     QListWidget* gameList_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QImage background_;  // the skin's background, mirrored while the window is flipped
     QPixmap logo_;
     QRect previewHitRect_;
+    std::optional<QMargins> fittedFrame_;  // the frame margins the window was last fitted with
 
     bool closeRequested = false;
     bool LogoShown = true;  // the control panel is hidden and the logo drawn in its place

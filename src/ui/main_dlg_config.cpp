@@ -3,6 +3,7 @@
 #include "app/game_database.h"
 #include "app/settings_file.h"
 #include "ui/control_ids.h"
+#include "ui/dialog_layout.h"
 #include "ui/frontend_cfg_dlg.h"
 #include "ui/main_dlg.h"
 
@@ -10,7 +11,8 @@ namespace qvr {
 
 bool CMainDlg::runFrontendConfiguration() {
     const bool firstRun = state_->firstRunMode;
-    CFrontendCfgDlg dialog(settings(), firstRun, state_->programFolder, messages_, pickers_, this);
+    CFrontendCfgDlg dialog(settings(), firstRun, state_->programFolder, messages_, pickers_,
+                           shownOwner(this));
     if (dialog.exec() != QDialog::Accepted) {
         if (!firstRun) update(control(main_ids::kPreview)->geometry());
         focusGameList();
@@ -35,7 +37,7 @@ bool CMainDlg::runFrontendConfiguration() {
     }
     current.snapImageType = chosen.snapImageType;
     current.slideshowDelay = chosen.slideshowDelay;
-    preview_->settingsChanged(current);  // the slideshow keeps its own copy
+    preview_->settingsChanged(*state_);  // the slideshow keeps its own copy
     current.scanAppendPrompt = chosen.scanAppendPrompt;
 
     // The list options chosen at the first run are kept too: the library is loaded with them

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolTip>
@@ -15,7 +14,9 @@
 #include "report/rom_report.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_layout.h"
+#include "ui/info_panel.h"
 #include "ui/main_dlg.h"
+#include "ui/main_window_layout.h"
 
 namespace qvr {
 namespace {
@@ -29,7 +30,7 @@ enum class Kind {
     checkBox,
     gameList,
     hiddenButton,
-    multiLineEdit,
+    infoPanel,
     rightStatic,
     centredEdit,
     centredStatic,
@@ -65,7 +66,7 @@ std::vector<ControlLayout> mainWindowControls() {
         {kGameList, Kind::gameList, "", {13, 174, 177, 97}},
         {kLaunch, Kind::hiddenButton, "Launch", {47, 115, 50, 14}, true},
         {kExit, Kind::hiddenButton, "Exit", {48, 92, 50, 14}, true},
-        {kInfoValues, Kind::multiLineEdit, "", {282, 166, 130, 105}},
+        {kInfoValues, Kind::infoPanel, "", {282, 166, 130, 105}},
         {kInfoLegend, Kind::rightStatic, legendText(), {236, 166, 45, 105}},
         {kLibrarySize, Kind::centredEdit, "", {236, 27, 176, 14}},
         {kLibrarySizeCaption, Kind::centredStatic, "Total Library Size", {292, 12, 64, 14}},
@@ -85,6 +86,18 @@ std::vector<ControlLayout> mainWindowControls() {
          true},
     };
 }
+
+}  // namespace
+
+QRect mainWindowControlRect(int id) {
+    for (const ControlLayout& entry : mainWindowControls())
+        if (entry.id == id)
+            return dialogUnitRect(entry.units.x(), entry.units.y(), entry.units.width(),
+                                  entry.units.height());
+    return {};
+}
+
+namespace {
 
 QWidget* makeControl(QWidget* parent, const ControlLayout& entry) {
     switch (entry.kind) {
@@ -112,16 +125,8 @@ QWidget* makeControl(QWidget* parent, const ControlLayout& entry) {
             list->setSelectionMode(QAbstractItemView::SingleSelection);
             return list;
         }
-        case Kind::multiLineEdit: {
-            // Thirteen lines of the dialog font just fit, without a frame or scroll bars.
-            auto* edit = placeControl<QPlainTextEdit>(parent, entry.id, entry.units);
-            edit->setReadOnly(true);
-            edit->setFrameShape(QFrame::NoFrame);
-            edit->document()->setDocumentMargin(1);
-            edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            return edit;
-        }
+        case Kind::infoPanel:
+            return placeControl<InfoPanel>(parent, entry.id, entry.units);
         case Kind::rightStatic:
         case Kind::centredStatic: {
             auto* label = placeControl<QLabel>(parent, entry.id, entry.units, entry.text);
@@ -144,26 +149,6 @@ QWidget* makeControl(QWidget* parent, const ControlLayout& entry) {
     }
     return nullptr;
 }
-
-struct ToolTip {
-    int id;
-    const char* text;
-};
-
-// The default texts, in the order they are registered; a skin may replace them.
-constexpr ToolTip kDefaultToolTips[] = {
-    {kEmulatorGeneral, "Configure the general ZSnes settings"},
-    {kEmulatorThisGame, "Configure the ZSnes settings for this game"},
-    {kFrontendCfg, "Configure the frontend settings"},
-    {kScan, "Scan the configured rom path for games"},
-    {kColours, "Configure the frontend colour scheme"},
-    {kSkins, "Select the frontend skin to use"},
-    {kCompress, "Compress all roms and save data"},
-    {kRandomGame, "Launch a random game"},
-    {kFlip, "Flip the dialog from left to right"},
-    {kRomReport, "Create a full rom report"},
-    {kShowPanel, "Show the control panel"},
-};
 
 struct ColouredControl {
     int id;
@@ -197,7 +182,7 @@ void CMainDlg::buildControls() {
     findControl<QPushButton>(this, kLaunch)->setDefault(true);
 
     // The legend's lines sit beside the values' lines.
-    auto* values = findControl<QPlainTextEdit>(this, kInfoValues);
+    auto* values = findControl<InfoPanel>(this, kInfoValues);
     const int top = values->frameWidth() + int(values->document()->documentMargin());
     findControl<QLabel>(this, kInfoLegend)->setContentsMargins(0, top, 0, 0);
 }
@@ -250,8 +235,11 @@ void CMainDlg::contextMenuEvent(QContextMenuEvent* event) {
     menu.exec(event->globalPos());
 }
 
-void CMainDlg::registerToolTips() {
-    for (const ToolTip& tip : kDefaultToolTips) control(tip.id)->setToolTip(tip.text);
+void CMainDlg::registerToolTips() { setToolTipTexts(defaultToolTips()); }
+
+void CMainDlg::setToolTipTexts(const SkinToolTips& texts) {
+    for (size_t i = 0; i < kSkinToolTipCount; ++i)
+        control(kToolTipControls[i])->setToolTip(QString::fromLocal8Bit(texts[i]));
 }
 
 void CMainDlg::applyColourScheme() {

@@ -1,7 +1,6 @@
 // The game list of the main window: filling it from the library, the selection and the
 // information panel, the random game and the ROM report.
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QSignalBlocker>
 
 #include "app/game_database.h"
@@ -9,6 +8,7 @@
 #include "model/user_interaction.h"
 #include "report/rom_report.h"
 #include "ui/control_ids.h"
+#include "ui/info_panel.h"
 #include "ui/main_dlg.h"
 
 namespace qvr {
@@ -47,7 +47,7 @@ int CMainDlg::loadLibrary(bool reload) {
 
 // The information panel, the library size and the number of games.
 void CMainDlg::clearLibraryTexts() {
-    findControl<QPlainTextEdit>(this, kInfoValues)->clear();
+    findControl<InfoPanel>(this, kInfoValues)->showValues({});
     findControl<QLineEdit>(this, kLibrarySize)->clear();
     findControl<QLineEdit>(this, kRomCount)->clear();
 }
@@ -95,8 +95,9 @@ const RomInfo* CMainDlg::selectedGame() const { return gameOf(gameList_->current
 void CMainDlg::showSelectedGame() {
     const RomInfo* game = selectedGame();
     if (!game) return;
-    const QString text = toText(panelText(*game)).replace("\r\n", "\n");
-    findControl<QPlainTextEdit>(this, kInfoValues)->setPlainText(text.chopped(text.endsWith('\n')));
+    QStringList lines = toText(panelText(*game)).split("\r\n");
+    if (lines.endsWith(QString())) lines.removeLast();
+    findControl<InfoPanel>(this, kInfoValues)->showValues(lines);
     handOverToPreview(game->fileName);
 }
 

@@ -8,15 +8,13 @@
 #include "ui/control_ids.h"
 #include "ui/dialog_layout.h"
 #include "ui/main_dlg.h"
+#include "ui/main_window_layout.h"
 #include "ui/program_art.h"
 
 namespace qvr {
 namespace {
 
 using namespace main_ids;
-
-constexpr uint8_t kNormalLayout = 1;
-constexpr uint8_t kFlippedLayout = 2;
 
 struct FlipMove {
     int id;
@@ -25,23 +23,23 @@ struct FlipMove {
 
 // The left and right columns swap places.
 constexpr FlipMove kFlipMoves[] = {
-    {kInfoValues, -334},
-    {kRomCount, -334},
-    {kLibrarySize, -334},
-    {kRomCountCaption, -334},
-    {kLibrarySizeCaption, -334},
-    {kInfoLegend, -334},
-    {kRomReport, -334},
-    {kFrontendCfg, -334},
-    {kScan, -334},
-    {kColours, -334},
-    {kEmulatorGeneral, -334},
-    {kEmulatorThisGame, -334},
-    {kSkins, -334},
-    {kCompress, -334},
-    {kRandomGame, -334},
-    {kFlip, -334},
-    {kLogo, -334},
+    {kInfoValues, kRightColumnFlipMove},
+    {kRomCount, kRightColumnFlipMove},
+    {kLibrarySize, kRightColumnFlipMove},
+    {kRomCountCaption, kRightColumnFlipMove},
+    {kLibrarySizeCaption, kRightColumnFlipMove},
+    {kInfoLegend, kRightColumnFlipMove},
+    {kRomReport, kRightColumnFlipMove},
+    {kFrontendCfg, kRightColumnFlipMove},
+    {kScan, kRightColumnFlipMove},
+    {kColours, kRightColumnFlipMove},
+    {kEmulatorGeneral, kRightColumnFlipMove},
+    {kEmulatorThisGame, kRightColumnFlipMove},
+    {kSkins, kRightColumnFlipMove},
+    {kCompress, kRightColumnFlipMove},
+    {kRandomGame, kRightColumnFlipMove},
+    {kFlip, kRightColumnFlipMove},
+    {kLogo, kRightColumnFlipMove},
     {kShowPanel, -616},
     {kGameList, 332},
     {kPreview, 332},
@@ -97,8 +95,12 @@ void CMainDlg::updatePreviewHitRect() {
     previewHitRect_ = control(kPreview)->geometry().adjusted(5, 5, -5, -5);
 }
 
-void CMainDlg::mouseMoveEvent(QMouseEvent* event) {
-    OverPreview = containsEdgesIncluded(previewHitRect_, event->position().toPoint());
+void CMainDlg::mouseMoveEvent(QMouseEvent* event) { followPointer(event->position().toPoint()); }
+
+// Over the preview the pointer says GO!, and a click launches; anywhere else, on a control too,
+// or outside the window, the hover ends.
+void CMainDlg::followPointer(std::optional<QPoint> at) {
+    OverPreview = at && containsEdgesIncluded(previewHitRect_, *at);
     if (OverPreview)
         setCursor(programCursor(CursorId::go));
     else

@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include "ui/dialog_layout.h"
+
 namespace qvr {
 namespace {
 
@@ -15,7 +17,8 @@ QString messageText(const std::string& text) {
 
 int runMessageBox(QWidget* owner, QMessageBox::Icon icon, const std::string& text,
                   const std::string& caption, QMessageBox::StandardButtons buttons) {
-    QMessageBox box(icon, QString::fromLocal8Bit(caption), messageText(text), buttons, owner);
+    QMessageBox box(icon, QString::fromLocal8Bit(caption), messageText(text), buttons,
+                    shownOwner(owner));
     box.setTextFormat(Qt::PlainText);  // a file name with '<' in it stays text
     return box.exec();
 }

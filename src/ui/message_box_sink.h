@@ -10,7 +10,8 @@ namespace qvr {
 
 class MessageBoxSink : public MessageSink {
 public:
-    // `owner` may be null: the box then has no owner window.
+    // `owner` may be null: the box then has no owner window. While the owner is hidden the box
+    // opens over no window, centred on the screen.
     explicit MessageBoxSink(QWidget* owner = nullptr) : owner_(owner) {}
     void setOwner(QWidget* owner) { owner_ = owner; }
 

@@ -29,8 +29,8 @@ PreviewController::PreviewController(QWidget& window, SharedSignals& signals,
         std::make_shared<const Picture>(builtInNoSnapshotPicture()));
 }
 
-void PreviewController::start(const FrontendSettings& settings, int32_t gameCount) {
-    thread_.StartPreviewThread(previewSettingsOf(settings), gameCount);
+void PreviewController::start(const AppState& app) {
+    thread_.StartPreviewThread(previewSettingsOf(app), app.library.gameCount());
     started_ = true;
 }
 
@@ -45,8 +45,8 @@ void PreviewController::handOver(const std::string& fileName) {
 
 void PreviewController::selectionChanged() { signals_.SelectionSignal.release(); }
 
-void PreviewController::settingsChanged(const FrontendSettings& settings) {
-    thread_.setSettings(previewSettingsOf(settings));
+void PreviewController::settingsChanged(const AppState& app) {
+    thread_.setSettings(previewSettingsOf(app));
 }
 
 void PreviewController::libraryChanged(int32_t gameCount) { thread_.setGameCount(gameCount); }

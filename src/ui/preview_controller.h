@@ -21,7 +21,7 @@ public:
     PreviewController(QWidget& window, SharedSignals& signals, std::function<QRect()> area);
 
     // StartPreviewThread: once, after the library has been loaded and the skin applied.
-    void start(const FrontendSettings& settings, int32_t gameCount);
+    void start(const AppState& app);
     // The close request has released StopPreviewSignal: waits until the thread has ended.
     void waitForEnd();
 
@@ -29,7 +29,7 @@ public:
     void handOver(const std::string& fileName);
     // After a hand-over: the slideshow starts again from the first snapshot (SelectionSignal).
     void selectionChanged();
-    void settingsChanged(const FrontendSettings& settings);
+    void settingsChanged(const AppState& app);
     void libraryChanged(int32_t gameCount);
 
     // Draws the preview picture under PreviewLock: at the preview's rectangle inset by 2 pixels,

@@ -253,18 +253,23 @@ TEST_F(LaunchGame, AnEmulatorThatDoesNotStartStillHasTheStepsAfterTheRun) {
 
 TEST_F(LaunchGame, ARomNameWithBlanksQuotesADashAndShellCharactersArrivesAsOneArgument) {
     const std::string name = "-x \"Hero's\" $(touch pwned) `id`; & | *.smc";
-    RomInfo& game = addGame(name, "Sub Folder");
-
-    const Launched run = launch(&game, "state");
-
-    EXPECT_EQ(run.result.outcome, LaunchOutcome::played);
-    const StandinRecord record = readStandinRecord(dir.file("record.txt"));
-    ASSERT_FALSE(record.arguments.empty());
-    EXPECT_EQ(record.arguments.back(), dir.file("games/Sub Folder/" + name));
-    EXPECT_EQ(record.workingFolder, dir.file("emu"));
-    EXPECT_FALSE(std::filesystem::exists(dir.file("emu/pwned")));
     const std::string stem = name.substr(0, name.rfind('.'));
-    EXPECT_EQ(readZip(saveFile(stem + ".zip")).at(stem + ".zst"), standinState(1, stem));
+    RomInfo& game = addGame(name, "Sub Folder");
+    for (const EmulatorBuild build : {EmulatorBuild::dos, EmulatorBuild::windows}) {
+        SCOPED_TRACE(build == EmulatorBuild::dos ? "DOS build" : "Windows build");
+        installEmulator(build);
+
+        const Launched run = launch(&game, "state");
+
+        EXPECT_EQ(run.result.outcome, LaunchOutcome::played);
+        const StandinRecord record = readStandinRecord(dir.file("record.txt"));
+        EXPECT_EQ(record.build, build == EmulatorBuild::dos ? "dos" : "windows");
+        ASSERT_FALSE(record.arguments.empty());
+        EXPECT_EQ(record.arguments.back(), dir.file("games/Sub Folder/" + name));
+        EXPECT_EQ(record.workingFolder, dir.file("emu"));
+        EXPECT_FALSE(std::filesystem::exists(dir.file("emu/pwned")));
+        EXPECT_EQ(readZip(saveFile(stem + ".zip")).at(stem + ".zst"), standinState(1, stem));
+    }
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ public:
     }
 
     void start(std::chrono::milliseconds wait, int32_t gameCount = 3,
-               PictureFormat type = PictureFormat::png) {
+               SnapImageType type = SnapImageType::png) {
         thread.StartPreviewThread({"SNAP", type, wait}, gameCount);
     }
     // The user-interface side of a selection change.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/snapshot_files.h"
-#include "app/snapshot_path.h"
 #include "support/test_folder.h"
 
 namespace qvr {
@@ -47,23 +46,6 @@ TEST(PreviewPicture, TheSkinsNoSnapshotPictureComesFirstAndIsRebuiltOnlyWhenForc
     preview.setSkinNoSnapshot(nullptr);
     EXPECT_TRUE(preview.take(std::nullopt));
     EXPECT_EQ(markOf(preview), 200);
-}
-
-TEST(SnapshotPath, NamedAfterTheGameWithoutItsExtension) {
-    struct Case {
-        const char* folder;
-        const char* game;
-        int index;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"SNAP", "Hero.smc", 1, "SNAP/Hero_1.PNG"},
-        {"SNAP", "Super Hero (V1.1).sfc", 12, "SNAP/Super Hero (V1.1)_12.PNG"},
-        {"SNAP", "NoDot", 2, "SNAP/NoDot_2.PNG"},
-        {"/home/u/.qvr/SNAP", "NoDot", 1, "/home/u/.qvr/SNAP/NoDot_1.PNG"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(snapshotPath(c.folder, c.game, c.index, ".PNG"), c.expected);
 }
 
 TEST(DiskSnapshotFiles, FindsSnapshotsWithoutRegardToCase) {

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <thread>
+#include <tuple>
 
 #include "preview_fixture.h"
 
@@ -21,7 +22,7 @@ std::vector<T> firstOf(const std::vector<T>& all, size_t count) {
 
 TEST(PreviewThread, SnapshotsFollowEachOtherAndWrapRoundWithoutAnExtraWait) {
     PreviewRig rig;
-    rig.files.add("SNAP/hero_1.png", 1);  // written in lower case, looked for in upper case
+    rig.files.add("SNAP/HERO_1.PNG", 1);  // names match without regard to case
     rig.files.add("SNAP/hero_2.png", 2);
     rig.select("Hero.smc");
     rig.start(250ms);
@@ -29,8 +30,8 @@ TEST(PreviewThread, SnapshotsFollowEachOtherAndWrapRoundWithoutAnExtraWait) {
     ASSERT_TRUE(rig.waitForShown(5));
     EXPECT_EQ(firstOf(rig.marks(), 5), (std::vector<int>{1, 2, 1, 2, 1}));
     EXPECT_EQ(firstOf(rig.files.queried(), 4),
-              (std::vector<std::string>{"SNAP/Hero_1.PNG", "SNAP/Hero_2.PNG", "SNAP/Hero_3.PNG",
-                                        "SNAP/Hero_1.PNG"}));
+              (std::vector<std::string>{"SNAP/Hero_1.png", "SNAP/Hero_2.png", "SNAP/Hero_3.png",
+                                        "SNAP/Hero_1.png"}));
     // After _2 one wait passes; the missing _3 sends the show back to _1 at once, not after a
     // second wait.
     EXPECT_LT(rig.shownAt(2).at - rig.shownAt(1).at, 2 * 250ms);
@@ -47,12 +48,12 @@ struct RestCase {
 // Many waits pass; the slideshow has come to rest and looks for nothing more.
 TEST(PreviewThread, ComesToRestWithOneSnapshotAGapAtTwoOrNone) {
     const RestCase cases[] = {
-        {"one snapshot", {{"SNAP/Hero_1.png", 1}}, {1}, {"SNAP/Hero_1.PNG", "SNAP/Hero_2.PNG"}},
+        {"one snapshot", {{"SNAP/Hero_1.png", 1}}, {1}, {"SNAP/Hero_1.png", "SNAP/Hero_2.png"}},
         {"gap at two",
          {{"SNAP/Hero_1.png", 1}, {"SNAP/Hero_3.png", 3}},
          {1},
-         {"SNAP/Hero_1.PNG", "SNAP/Hero_2.PNG"}},
-        {"none", {}, {kNoSnapshot}, {"SNAP/Hero_1.PNG"}},
+         {"SNAP/Hero_1.png", "SNAP/Hero_2.png"}},
+        {"none", {}, {kNoSnapshot}, {"SNAP/Hero_1.png"}},
     };
     for (const RestCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,12 +108,12 @@ TEST(PreviewThread, TheNoSnapshotPictureIsNotShownTwiceInARow) {
 
 TEST(PreviewThread, LooksForTheConfiguredTypeAndKeepsDotsBeforeTheExtension) {
     PreviewRig rig;
-    rig.files.add("SNAP/Super.Hero_1.jpg", 1);
+    rig.files.add("SNAP/Super.Hero_1.JPG", 1);
     rig.select("Super.Hero.smc");
-    rig.start(1h, 3, PictureFormat::jpg);
+    rig.start(1h, 3, SnapImageType::jpg);
     ASSERT_TRUE(rig.waitForShown(1));
     EXPECT_EQ(rig.marks(), std::vector<int>{1});
-    EXPECT_EQ(rig.files.queried().front(), "SNAP/Super.Hero_1.JPG");
+    EXPECT_EQ(rig.files.queried().front(), "SNAP/Super.Hero_1.jpg");
 }
 
 TEST(PreviewThread, ParkedWhileBusyAndStartsAgainFromOneWithNewSnapshots) {
@@ -195,12 +196,12 @@ TEST(PreviewThread, KeepsUpWithRapidSelectionChangesAndBusyPeriods) {
             BusyPeriod busy(rig.signals);
             rig.select(games[random() % games.size()]);
         }
-        if (i % 700 == 0) rig.thread.setSettings({"SNAP", PictureFormat::png, 1ms});
+        if (i % 700 == 0) rig.thread.setSettings({"SNAP", SnapImageType::png, 1ms});
         if (i % 900 == 0) rig.thread.setGameCount(int32_t(i % 2) * 4);
         if (i % 64 == 0) std::this_thread::yield();
     }
     rig.thread.setGameCount(4);
-    rig.thread.setSettings({"SNAP", PictureFormat::png, 1h});
+    rig.thread.setSettings({"SNAP", SnapImageType::png, 1h});
     std::this_thread::sleep_for(100ms);  // the last short wait runs out
 
     // The last selection is shown from its first snapshot.
@@ -210,6 +211,26 @@ TEST(PreviewThread, KeepsUpWithRapidSelectionChangesAndBusyPeriods) {
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(rig.marks().back(), 31);
     EXPECT_TRUE(rig.stopAndWaitForEnd());
+}
+
+TEST(PreviewSettings, ARelativeFolderLiesInTheProgramFolderAndTheDelayStaysInRange) {
+    AppState app;
+    app.programFolder = "/home/player";
+    app.settings().snapImageType = SnapImageType::pcx;
+    const std::tuple<const char*, int, const char*, std::chrono::milliseconds> cases[] = {
+        {"SNAP", 4, "/home/player/SNAP", 4s},
+        {"/data/snaps", 30, "/data/snaps", 30s},
+        {"SNAP", 0, "/home/player/SNAP", 1s},
+        {"SNAP", 200, "/home/player/SNAP", 30s},
+    };
+    for (const auto& [folder, delay, expectedFolder, expectedWait] : cases) {
+        app.settings().snapshotPath = folder;
+        app.settings().slideshowDelay = uint8_t(delay);
+        const PreviewSettings settings = previewSettingsOf(app);
+        EXPECT_EQ(settings.snapshotFolder, expectedFolder);
+        EXPECT_EQ(settings.wait, expectedWait);
+        EXPECT_EQ(settings.snapImageType, SnapImageType::pcx);
+    }
 }
 
 }  // namespace

@@ -223,7 +223,7 @@ TEST(EmptyFolder, NeverFollowsALink) {
     dir.write("precious/keep.txt", "mine");
     dir.write("precious/inner/deep.txt", "mine too");
     fs::create_directory_symlink(dir.file("precious"), dir.file("linked"));
-    for (const std::string& name : {"linked", "linked/"}) {
+    for (const char* name : {"linked", "linked/"}) {
         emptyFolder(dir.file(name), true);
         EXPECT_EQ(listing(dir.file("precious")), (std::vector<std::string>{"inner", "keep.txt"}));
         EXPECT_TRUE(fs::is_symlink(dir.file("linked")));

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "emulator/foreign_paths.h"
 #include "emulator/standin_pictures.h"
 #include "platform/file_system.h"
 #include "support/child_process.h"
@@ -21,7 +22,6 @@ using test::ChildRun;
 using test::standinPath;
 using test::StandinRecord;
 using test::TestFolder;
-using test::winePath;
 
 constexpr auto kRunnerTimeout = std::chrono::seconds(150);
 
@@ -49,8 +49,8 @@ TEST(StandinUnderWine, RecordsItsCommandLineAndWritesIntoTheSaveFolder) {
     TestFolder dir;
     prepareFolders(dir, standinPath("wine/ZSNESW.EXE"), "ZSNESW.EXE");
     dir.write("emu/zsnesw.cfg",
-              "FRAMESKIP = 0\r\nSAVEDIRECTORY = " + winePath(dir.file("save")) + "\r\n");
-    const std::string rom = winePath(dir.file("roms/Spiel Äö ゲーム.smc"));
+              "FRAMESKIP = 0\r\nSAVEDIRECTORY = " + wineDrivePath(dir.file("save")) + "\r\n");
+    const std::string rom = wineDrivePath(dir.file("roms/Spiel Äö ゲーム.smc"));
 
     ChildCommand command;
     command.argv = {"wine", "ZSNESW.EXE", "-7", rom};
@@ -68,8 +68,8 @@ TEST(StandinUnderWine, RecordsItsCommandLineAndWritesIntoTheSaveFolder) {
     EXPECT_EQ(run.exitCode, 3) << run.output;
     StandinRecord record = test::readStandinRecord(dir.file("emu/standin_args.txt"));
     EXPECT_EQ(record.build, "windows");
-    EXPECT_EQ(record.workingFolder, winePath(dir.file("emu")));
-    EXPECT_EQ(record.saveDirectory, winePath(dir.file("save")));
+    EXPECT_EQ(record.workingFolder, wineDrivePath(dir.file("emu")));
+    EXPECT_EQ(record.saveDirectory, wineDrivePath(dir.file("save")));
     EXPECT_TRUE(record.commandLine.ends_with(" -7 \"" + rom + "\"")) << record.commandLine;
     EXPECT_EQ(record.exitCode, 3);
     EXPECT_TRUE(test::isStandinBmp(bytes(dir.file("save/IMAG0001.BMP"))));

@@ -15,6 +15,8 @@ expected=(
   usr/share/metainfo/io.github.qvr_launcher.qvr.metainfo.xml
   usr/share/man/man1/qvr.1
   usr/share/man/man1/qvrtool.1
+  usr/share/qvr/skins/DEFAULT.ZIP
+  usr/share/qvr/skins/CONSOLE.ZIP
 )
 for size in 16 24 32 48 64 128 256; do expected+=("usr/share/icons/hicolor/${size}x${size}/apps/qvr.png"); done
 failed=0

@@ -2,13 +2,6 @@
 
 namespace qvr::test {
 
-std::string winePath(const std::string& path) {
-    std::string result = "Z:" + path;
-    for (char& c : result)
-        if (c == '/') c = '\\';
-    return result;
-}
-
 ChildEnvironment wineEnvironment(const std::string& folder) {
     return {
         {"WINEPREFIX", folder + "/wineprefix"},

@@ -9,9 +9,6 @@
 
 namespace qvr::test {
 
-// The path as Wine shows it to a program: drive Z: is the root of the file system.
-std::string winePath(const std::string& path);
-
 // Wine with the prefix `folder`/wineprefix and HOME `folder`/home: no display, no debug
 // output, no dialog offering to install Mono or Gecko, and a UTF-8 locale so that names
 // beyond ASCII reach the program unchanged.

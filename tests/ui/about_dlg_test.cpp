@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QTest>
+#include <QWindow>
 
 #include "ui/control_ids.h"
 
@@ -32,7 +33,10 @@ public Q_SLOTS:
 
 class AboutDlgTest : public ::testing::Test {
 protected:
-    AboutDlgTest() { dialog.show(); }
+    AboutDlgTest() {
+        dialog.show();
+        webHome = link(about_ids::kWebLink)->pos();
+    }
     QLabel* link(int id) { return findControl<QLabel>(&dialog, id); }
     void moveTo(int id) { QTest::mouseMove(&dialog, link(id)->geometry().center()); }
     bool waitForAddress() {
@@ -41,6 +45,7 @@ protected:
 
     OpenedAddresses opened;
     CAboutDlg dialog;
+    QPoint webHome;
 };
 
 TEST_F(AboutDlgTest, TheWebLinkJumpsFivePixelsThenOpensThePage) {
@@ -64,6 +69,31 @@ TEST_F(AboutDlgTest, TheMailLinkJumpsThreePixelsThenStartsAMail) {
     ASSERT_TRUE(waitForAddress());
     EXPECT_EQ(opened.urls, QStringList{"mailto:qvr@example.org?subject=QVR"});
     EXPECT_EQ(link(about_ids::kMailLink)->pos(), home);
+}
+
+// The pointer goes from the web link straight onto the credit line above it, as the window
+// system delivers it: the credit line gets the move, the dialog none. The hover ends all the
+// same, and a click on the line opens nothing.
+TEST_F(AboutDlgTest, MovingFromALinkOntoACreditLineEndsTheHover) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QWindow* window = dialog.windowHandle();
+    QLabel* credit = nullptr;
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->text() == "News, skins and updates on our web site:") credit = label;
+    ASSERT_NE(credit, nullptr);
+
+    // No button held over from an earlier test, and a start away from the link: a move is one
+    // only where the pointer was not.
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::mouseMove(window, link(about_ids::kWebLink)->geometry().center());
+    ASSERT_EQ(dialog.cursor().shape(), Qt::BitmapCursor);
+    const QPoint onCredit = credit->geometry().center();
+    QTest::mouseMove(window, onCredit);
+    EXPECT_EQ(dialog.cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseClick(window, Qt::LeftButton, {}, onCredit);
+    QTest::qWait(200);
+    EXPECT_TRUE(opened.urls.isEmpty());
+    EXPECT_EQ(link(about_ids::kWebLink)->pos(), webHome);
 }
 
 TEST_F(AboutDlgTest, AClickAwayFromTheLinksDoesNothing) {

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QWindow>
 
+#include "ui/message_box_sink.h"
 #include "window_with_games.h"
 
 namespace qvr {
@@ -15,9 +16,9 @@ class LaunchTriggersTest : public test::WindowWithGames {
 protected:
     void SetUp() override {
         start();
-        window->launchController().setLaunch([this](const std::function<void()>& keepAlive) {
+        window->launchController().setLaunch([this](LaunchWaiter& waiter) {
             ++launches;
-            if (duringRun) duringRun(keepAlive);
+            if (duringRun) duringRun(waiter);
         });
     }
     // Mouse input goes through the window system's queue, as a real mouse's does: the second
@@ -43,7 +44,7 @@ protected:
     }
 
     int launches = 0;
-    std::function<void(const std::function<void()>&)> duringRun;
+    std::function<void(LaunchWaiter&)> duringRun;
 };
 
 TEST_F(LaunchTriggersTest, EachTriggerLaunchesOnceAndGivesTheFocusBackToTheList) {
@@ -81,7 +82,7 @@ TEST_F(LaunchTriggersTest, InputMadeWhileTheGameRunsIsDroppedNotReplayedAfterwar
     } counter(paints);
     window->installEventFilter(&counter);
 
-    duringRun = [&](const std::function<void()>& keepAlive) {
+    duringRun = [&](LaunchWaiter& waiter) {
         EXPECT_TRUE(window->launchController().running());
         // The second click of a double click on the preview, Enter, a click in the list and the
         // close box, all while the emulator runs.
@@ -94,7 +95,7 @@ TEST_F(LaunchTriggersTest, InputMadeWhileTheGameRunsIsDroppedNotReplayedAfterwar
         postClick(gameList()->viewport(), rowCentre(2), QEvent::MouseButtonPress);
         window->close();
         window->update();
-        for (int i = 0; i < 5; ++i) keepAlive();
+        for (int i = 0; i < 5; ++i) waiter.keepAlive();
     };
     QTest::mouseClick(screen(), Qt::LeftButton, {}, overPreview());
     duringRun = nullptr;
@@ -107,10 +108,26 @@ TEST_F(LaunchTriggersTest, InputMadeWhileTheGameRunsIsDroppedNotReplayedAfterwar
     EXPECT_FALSE(window->launchController().running());
 }
 
+// A launch's own messages ("You have not selected a game!") are windows of their own: the user
+// can answer them while the main window takes no input.
+TEST_F(LaunchTriggersTest, TheLaunchsMessagesTakeInput) {
+    bool answered = false;
+    duringRun = [&](LaunchWaiter&) {
+        test::onNextModal([&](QWidget* box) {
+            QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton);
+            answered = !box->isVisible();
+            if (!answered) static_cast<QDialog*>(box)->reject();
+        });
+        MessageBoxSink(window.get()).showMessage(kNoGameSelectedMessage, kNoGameSelectedCaption);
+    };
+    findControl<QPushButton>(window.get(), kLaunch)->click();
+    EXPECT_TRUE(answered);
+}
+
 TEST_F(LaunchTriggersTest, ALaunchCannotStartWhileOneRuns) {
-    duringRun = [&](const std::function<void()>& keepAlive) {
+    duringRun = [&](LaunchWaiter& waiter) {
         window->launchController().launch();
-        keepAlive();
+        waiter.keepAlive();
     };
     findControl<QPushButton>(window.get(), kLaunch)->click();
     EXPECT_EQ(launches, 1);

@@ -1,12 +1,16 @@
 #include "ui/main_dlg.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTest>
+#include <QTextBlock>
 #include <QToolTip>
+#include <QWindow>
 #include <map>
 
 #include "archive/zip_archive.h"
@@ -19,6 +23,7 @@
 #include "support/rom_image_builder.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_layout.h"
+#include "ui/info_panel.h"
 #include "ui_test_support.h"
 
 namespace qvr {
@@ -90,6 +95,22 @@ TEST_F(MainDlgTest, FirstRunCancelledEndsTheProgramWritingNothing) {
     EXPECT_FALSE(platform::fileExists(home.file("qvr.dat")));
     EXPECT_FALSE(platform::folderExists(home.file("SAVE/qvrskintmp")));
     EXPECT_FALSE(window->isVisible());
+}
+
+// At the first run the window is not up yet: the configuration dialog opens in the middle of
+// the screen, not at the corner where the hidden window would stand, and its pickers over it.
+TEST_F(MainDlgTest, FirstRunConfigurationOpensInTheMiddleOfTheScreen) {
+    makeWindow();
+    QPoint centre;
+    test::onNextModal([&](QWidget* dialog) {
+        centre = dialog->frameGeometry().center();
+        findControl<QPushButton>(dialog, frontend_cfg_ids::kCancel)->click();
+    });
+    EXPECT_FALSE(window->initMainWindow());
+    const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+    // Qt allows for a frame it cannot know yet: up to 10 pixels across and 40 down.
+    EXPECT_NEAR(centre.x(), middle.x(), 20);
+    EXPECT_NEAR(centre.y(), middle.y(), 50);
 }
 
 TEST_F(MainDlgTest, FirstRunConfirmedStoresTheChoicesAndWritesTheSettings) {
@@ -278,6 +299,31 @@ TEST_F(MainDlgTest, ThePreviewAsksForALaunchAndTheRestOfTheSurfaceOpensAbout) {
         dialog->close();
     });
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(600, 440));
+    EXPECT_EQ(opened, "About QVR");
+}
+
+// From the preview straight onto the legend: the legend gets the move, the window none. The
+// GO! cursor goes all the same, and a click on the legend opens About instead of launching.
+TEST_F(MainDlgTest, MovingFromThePreviewOntoTheLegendEndsTheHover) {
+    start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QWindow* handle = window->windowHandle();
+    // No button held over from an earlier test, and a start away from the preview: a move is
+    // one only where the pointer was not.
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::mouseMove(handle, window->previewHitRect().center());
+    ASSERT_TRUE(window->overPreview());
+    const QPoint onLegend = control(kInfoLegend)->geometry().center();
+    QTest::mouseMove(handle, onLegend);
+    EXPECT_FALSE(window->overPreview());
+    EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+
+    QString opened;
+    test::onNextModal([&](QWidget* dialog) {
+        opened = dialog->windowTitle();
+        dialog->close();
+    });
+    QTest::mouseClick(handle, Qt::LeftButton, {}, onLegend);
     EXPECT_EQ(opened, "About QVR");
 }
 
@@ -497,6 +543,48 @@ TEST_F(MainDlgTest, AFailedScanKeepsTheListAndSaysWhy) {
     EXPECT_TRUE(gameList()->isVisible());
     EXPECT_FALSE(control(kProgress)->isVisible());
     EXPECT_FALSE(window->sharedSignals().BusyFlag);
+}
+
+// Each of the thirteen values stays on its line beside its label, the longest of each table
+// too: elided where it does not fit, whole in the tooltip of its line.
+TEST_F(MainDlgTest, TheLongestValuesKeepToTheirLinesAndShowWholeInATooltip) {
+    GameLibrary library;
+    library.games.push_back(test::longestTextsGame("longest.smc"));
+    library.nonJapStoredMB = library.nonJapUncompressedMB = 1;
+    test::writeLibraryFile(home.path(), std::move(library));
+    start();
+
+    auto* panel = findControl<InfoPanel>(window.get(), kInfoValues);
+    const QStringList values = panel->values();
+    ASSERT_EQ(values.size(), 13);
+    EXPECT_EQ(values[10], " Europe, Australia, Oceania & Asia (PAL)");
+    QTextDocument* document = panel->document();
+    ASSERT_EQ(document->blockCount(), 13);
+    const int width = panel->viewport()->width() - 2 * int(document->documentMargin());
+    const int pitch = control(kInfoLegend)->fontMetrics().lineSpacing();
+    const int firstTop = int(panel->lineRect(0).top());
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+        const int line = block.blockNumber();
+        SCOPED_TRACE(line);
+        ASSERT_EQ(block.layout()->lineCount(), 1);
+        EXPECT_LE(block.layout()->lineAt(0).naturalTextWidth(), width);
+        const QRectF box = panel->lineRect(line);
+        EXPECT_EQ(int(box.top()) - firstTop, line * pitch);  // beside the legend's line
+        EXPECT_LE(box.bottom(), panel->viewport()->height());
+        const bool cut = block.text() != values[line];
+        if (cut) {
+            EXPECT_TRUE(block.text().endsWith(QChar(0x2026)));
+        }
+
+        QToolTip::hideText();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        const QPoint at = box.center().toPoint();
+        QHelpEvent help(QEvent::ToolTip, at, panel->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(panel->viewport(), &help);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(),
+                  cut ? values[line].trimmed() : QString());
+    }
+    EXPECT_NE(document->findBlockByNumber(10).text(), values[10]);  // the region was cut
 }
 
 TEST_F(MainDlgTest, ADamagedDatabaseIsReportedAndTheListStaysEmpty) {

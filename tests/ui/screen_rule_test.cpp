@@ -1,9 +1,13 @@
-// The window on a screen of exactly 640 x 480 pixels. The test needs such a screen, so on any
-// other it runs itself again on a headless screen of that size with a window frame.
+// The window on a screen of exactly 640 x 480 pixels. The tests need such a screen, so on any
+// other they run themselves again on one: a headless screen with a window frame, and a virtual
+// X display with a window manager, which adds the frame only after the window is shown.
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QTest>
+#include <QWindow>
 
 #include "ui/main_dlg.h"
 #include "ui_test_support.h"
@@ -15,37 +19,87 @@ constexpr char kSmallScreen[] = R"({"windowFrameMargins": true, "screens": [{"na
     "x": 0, "y": 0, "width": 640, "height": 480, "logicalDpi": 96, "logicalBaseDpi": 96,
     "dpr": 1}]})";
 
-void runOnASmallScreen() {
-    QTemporaryFile configuration;
-    ASSERT_TRUE(configuration.open());
-    configuration.write(kSmallScreen);
-    configuration.flush();
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + configuration.fileName());
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    const QString test = QString::fromStdString(
-        ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + test + ".*"});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+bool onASmallScreen(const char* platform) {
+    return QGuiApplication::platformName() == platform &&
+           QGuiApplication::primaryScreen()->size() == QSize(640, 480);
 }
 
-TEST(ScreenOf640By480, TheWholeWindowCoversTheScreen) {
-    if (QGuiApplication::primaryScreen()->size() != QSize(640, 480)) {
-        runOnASmallScreen();
-        return;
+// Runs this test alone in a child process: `program` with `arguments` before the test's own
+// command line, and `platform` as the Qt platform.
+void runThisTestIn(const QString& program, QStringList arguments, const QString& platform) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    arguments << QCoreApplication::applicationFilePath()
+              << QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name());
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", platform);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(program, arguments);
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const std::string output = child.readAll().toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+// A configured program in a fresh home folder, its window started.
+class SmallScreen : public ::testing::Test {
+protected:
+    void start() {
+        test::writeSettingsFile(home.path(), test::configuredSettings(home.path()));
+        window = std::make_unique<CMainDlg>(std::make_unique<SharedSignals>(), messages, pickers);
+        ASSERT_TRUE(window->initMainWindow());
     }
+
     test::TestFolder home;
-    test::CurrentFolder inHome(home.path());
-    test::writeSettingsFile(home.path(), test::configuredSettings(home.path()));
+    test::CurrentFolder inHome{home.path()};
     test::RecordingMessages messages;
     test::ScriptedPicker pickers;
-    CMainDlg window(std::make_unique<SharedSignals>(), messages, pickers);
-    ASSERT_TRUE(window.initMainWindow());
-    EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.frameGeometry(), QRect(0, 0, 640, 480));
+    std::unique_ptr<CMainDlg> window;
+};
+
+TEST_F(SmallScreen, TheWholeWindowCoversTheScreen) {
+    if (!onASmallScreen("offscreen")) {
+        QTemporaryFile configuration;
+        ASSERT_TRUE(configuration.open());
+        configuration.write(kSmallScreen);
+        configuration.flush();
+        const QString program = QCoreApplication::applicationFilePath();
+        runThisTestIn(program, {}, "offscreen:configfile=" + configuration.fileName());
+        return;
+    }
+    start();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->frameGeometry(), QRect(0, 0, 640, 480));
+}
+
+// The window manager frames the window after it is shown: the window is fitted again then, so
+// that the caption and the close box stay on the screen. With QVR_SCREENSHOT set, the screen
+// is saved there as a PNG picture.
+TEST_F(SmallScreen, TheFrameOfAWindowManagerFitsTheScreenToo) {
+    if (!onASmallScreen("xcb")) {
+        const QString xvfbRun = QStandardPaths::findExecutable("xvfb-run");
+        if (xvfbRun.isEmpty() || QStandardPaths::findExecutable("openbox").isEmpty())
+            GTEST_SKIP() << "needs xvfb-run and openbox (scripts/install-deps.sh installs them)";
+        runThisTestIn(xvfbRun,
+                      {"-a", "-s", "-screen 0 640x480x24", "sh", "-c",
+                       "openbox >/dev/null 2>&1 & sleep 1; exec \"$@\"", "sh"},
+                      "xcb");
+        return;
+    }
+    start();
+    QWindow* handle = window->windowHandle();
+    ASSERT_TRUE(QTest::qWaitFor([handle] { return !handle->frameMargins().isNull(); }, 10000))
+        << "no window manager framed the window";
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return window->frameGeometry() == QRect(0, 0, 640, 480); }, 5000))
+        << "frame at " << window->frameGeometry().x() << "," << window->frameGeometry().y()
+        << " size " << window->frameGeometry().width() << " x " << window->frameGeometry().height();
+    const QString picture = qEnvironmentVariable("QVR_SCREENSHOT");
+    if (!picture.isEmpty()) {
+        QTest::qWait(500);  // the window manager draws the frame
+        EXPECT_TRUE(window->screen()->grabWindow(0).save(picture, "PNG"));
+    }
 }
 
 }  // namespace

@@ -120,6 +120,25 @@ inline std::unique_ptr<RomInfo> makeGame(const std::string& fileName, uint8_t co
     return game;
 }
 
+// A game whose every panel value is the longest its description table has: the widest title,
+// the longest licensee name, region, cartridge type and sizes, a BAD checksum.
+inline std::unique_ptr<RomInfo> longestTextsGame(const std::string& fileName) {
+    auto game = makeGame(fileName, 2);  // "Europe, Australia, Oceania & Asia (PAL)"
+    game->header.title.fill('W');
+    game->header.licensee = 0xEE;  // "IGS (Information Global Service) Corp."
+    game->imageSize = game->storedSize = 4294967295u;
+    game->isCompressed = game->hasCopierHeader = 1;
+    game->header.mapMode = 0x31;   // FastROM, HiROM
+    game->header.romType = 0x34;   // "ROM, RAM, Save RAM and SA-1 chip"
+    game->header.romSizeCode = 0;  // "Invalid size (Actual - 255 MegaBits)"
+    game->sizeMegabits = 255;
+    game->header.sramSizeCode = 7;  // "1024 KiloBits (128 KiloBytes)"
+    game->header.version = 255;
+    game->header.checksum = 0xFFFF;
+    game->computedChecksum = 0;
+    return game;
+}
+
 inline void writeLibraryFile(const std::string& home, GameLibrary library) {
     ASSERT_TRUE(saveLibrary(home + "/qvr.dat", library, GameOptions{}));
 }

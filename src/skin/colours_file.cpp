@@ -1,0 +1,27 @@
+#include "skin/colours_file.h"
+
+#include <algorithm>
+
+#include "platform/file_system.h"
+#include "skin/skin_work_folder.h"
+
+namespace qvr {
+
+std::optional<ColourScheme> readColoursFile(const std::string& path) {
+    ColourScheme scheme;
+    const auto bytes = platform::readWholeFile(path, scheme.bytes.size());
+    if (!bytes || bytes->size() != scheme.bytes.size()) return std::nullopt;
+    std::copy(bytes->begin(), bytes->end(), scheme.bytes.begin());
+    return scheme;
+}
+
+ColoursFileResult writeColoursFile(const std::string& folder, const ColourScheme& scheme) {
+    if (!isRealFolder(folder)) return ColoursFileResult::notCreated;
+    const std::string path = platform::resolveName(folder, kColoursFileName)
+                                 .value_or(platform::joinPath(folder, kColoursFileName));
+    return platform::writeFileAtomically(path, scheme.bytes.data(), scheme.bytes.size())
+               ? ColoursFileResult::written
+               : ColoursFileResult::notCreated;
+}
+
+}  // namespace qvr

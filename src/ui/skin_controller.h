@@ -1,0 +1,56 @@
+#pragma once
+// The main window's skin: applying the current skin package (its tooltip texts, pictures and
+// colours), the skin dialog behind the Skins button, the control-panel buttons drawn from the
+// skin's pictures, and the skins that come with QVR.
+#include <QObject>
+#include <QPixmap>
+#include <array>
+
+#include "skin/skin_loader.h"
+
+namespace qvr {
+
+class CMainDlg;
+
+class SkinController : public QObject {
+    Q_OBJECT
+
+public:
+    // The window's controls exist already; its state is read when a skin is applied.
+    explicit SkinController(CMainDlg& window);
+
+    // The skin named in the settings: the work folder is refilled from its package, then its
+    // tooltips, pictures and colours are taken. A skin without skin.dat (or whose package cannot
+    // be read) turns every foreground colour white and the panel buttons plain, keeping the
+    // pictures it had. `reapplyFlip`: a flipped window gets its new background mirrored and its
+    // logo moved to the left-hand column. `readColours`: the skin's colours.dat replaces the
+    // colours (at the first run it always does).
+    void applySkin(bool reapplyFlip, bool readColours);
+    // The Skins button: the skin dialog, and on OK the chosen skin.
+    void onSkins();
+    // A skins folder without DEFAULT.ZIP gets the skins drawn by QVR that it lacks.
+    void installBundledSkins();
+    // The pictures of the current skin go (the window's background and logo too).
+    void releasePictures();
+
+    // A panel button, in picture order, is drawn from the skin's pictures.
+    bool ownerDrawn(size_t button) const { return ownerDrawn_[button]; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showPlainButtons();
+    void takePictures(const SkinPictures& pictures);
+    void placeLogo(const SkinPicture& logo);
+    void reapplyFlip();
+    void takeColours(const LoadedSkin& skin, bool readColours);
+    QPixmap& pixmap(SkinPictureId id) { return pixmaps_[size_t(id)]; }
+
+    CMainDlg& window_;
+    // The device bitmaps of the twenty button pictures (the rest stay empty).
+    std::array<QPixmap, kSkinPictureCount> pixmaps_;
+    std::array<bool, kSkinButtonCount> ownerDrawn_{};
+};
+
+}  // namespace qvr

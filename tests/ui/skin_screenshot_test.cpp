@@ -1,0 +1,116 @@
+// The default skin as users first meet it: the window's pixels come from the skin's background
+// where no control covers them, and differ from the plain window. With QVR_DOCS_PICTURES set to
+// a folder, the pictures of the documentation are written there: the main window with the
+// default skin, unflipped and flipped, the skin dialog and the colour dialog.
+#include <QCheckBox>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+
+#include "imaging/picture_file.h"
+#include "skin/skin_pictures.h"
+#include "skin/skin_work_folder.h"
+#include "ui/colour_dlg.h"
+#include "ui/control_ids.h"
+#include "ui/main_dlg.h"
+#include "ui/skin_art.h"
+#include "ui/skin_dlg.h"
+#include "ui_test_support.h"
+
+namespace qvr {
+namespace {
+
+using namespace main_ids;
+
+class SkinScreenshot : public ::testing::Test {
+protected:
+    SkinScreenshot() : inHome(home.path()), config(test::configuredSettings(home.path())) {
+        home.write("SAVE/keep", std::string());  // the configuration dialog made the save folder
+        // The colours the default skin gave at the first run, kept in qvr.cfg since.
+        for (const SkinFile& file : drawDefaultSkin())
+            if (file.name == "colours.dat")
+                std::copy(file.data.begin(), file.data.end(), config.colourScheme.bytes.begin());
+    }
+
+    std::unique_ptr<CMainDlg> start() {
+        GameLibrary library;
+        for (const char* name : {"Aqua Quest.smc", "Castle of Mist.zip", "Dragon Lantern II.smc",
+                                 "galaxy racer.fig", "Star Pilot (E).smc", "Tiny Knights.swc"})
+            library.games.push_back(test::makeGame(name, 1));
+        library.nonJapStoredMB = 5.5f;
+        library.nonJapUncompressedMB = 6;
+        test::writeLibraryFile(home.path(), std::move(library));
+        test::writeSettingsFile(home.path(), config, 1);
+        auto window =
+            std::make_unique<CMainDlg>(std::make_unique<SharedSignals>(), messages, pickers);
+        EXPECT_TRUE(window->initMainWindow());
+        window->show();
+        return window;
+    }
+    void save(const QImage& picture, const char* name) const {
+        const QString folder = qEnvironmentVariable("QVR_DOCS_PICTURES");
+        if (!folder.isEmpty()) {
+            EXPECT_TRUE(picture.save(folder + "/" + name, "PNG")) << name;
+        }
+    }
+    // The skin's background as the work folder holds it.
+    QImage skinBackground() const {
+        const auto picture = LoadPicture(
+            skinWorkFolder(config.settings.saveDirectory) + "/main.png", PictureFormat::png);
+        if (!picture) return {};
+        return QImage(picture->pixels.data(), picture->width, picture->height,
+                      int(picture->rowBytes()), QImage::Format_RGB888)
+            .copy();
+    }
+
+    test::TestFolder home;
+    test::CurrentFolder inHome;
+    SettingsFileContents config;
+    test::RecordingMessages messages;
+    test::ScriptedPicker pickers;
+};
+
+TEST_F(SkinScreenshot, TheDefaultSkinPaintsTheWindow) {
+    config.settings.skinFile = "NONE.ZIP";
+    const QImage plain = start()->grab().toImage();
+
+    config.settings.skinFile = "DEFAULT.ZIP";
+    auto window = start();
+    const QImage skinned = window->grab().toImage();
+    const QImage background = skinBackground();
+    ASSERT_EQ(background.size(), QSize(634, 458));
+    // Points no control covers: the corners, the middle column, between the bays.
+    for (const QPoint at : {QPoint(3, 3), QPoint(319, 60), QPoint(319, 400), QPoint(300, 255),
+                            QPoint(630, 455), QPoint(10, 270)}) {
+        EXPECT_EQ(skinned.pixelColor(at), background.pixelColor(at - QPoint(2, 2)))
+            << at.x() << "," << at.y();
+        EXPECT_NE(skinned.pixelColor(at), plain.pixelColor(at)) << at.x() << "," << at.y();
+    }
+    save(skinned, "main_window.png");
+
+    findControl<QPushButton>(window.get(), kFlip)->click();
+    const QImage flipped = window->grab().toImage();
+    for (const QPoint at : {QPoint(3, 3), QPoint(300, 255), QPoint(10, 270)})
+        EXPECT_EQ(flipped.pixelColor(at), background.pixelColor(633 - (at.x() - 2), at.y() - 2));
+    save(flipped, "main_window_flipped.png");
+
+    // With the control panel hidden the logo stands in its place.
+    findControl<QCheckBox>(window.get(), kShowPanel)->click();
+    ASSERT_TRUE(window->logoShown());
+    save(window->grab().toImage(), "main_window_logo.png");
+}
+
+TEST_F(SkinScreenshot, TheTwoDialogs) {
+    auto window = start();
+    CSkinDlg skins(window->appState().settings(), window->appState().config.colourScheme, messages,
+                   window.get());
+    skins.show();
+    save(skins.grab().toImage(), "skin_dialog.png");
+    CColourDlg colours(window->appState().config.colourScheme, window.get());
+    colours.show();
+    findControl<QPushButton>(&colours, colour_ids::kInvert)->click();
+    save(colours.grab().toImage(), "colour_dialog.png");
+}
+
+}  // namespace
+}  // namespace qvr

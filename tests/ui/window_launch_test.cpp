@@ -1,0 +1,56 @@
+// A launch from the window with the stand-in emulator: the run leaves a screenshot, and back in
+// the window the preview shows it as the game's first snapshot, with the focus on the list.
+#include <stdlib.h>
+
+#include <QMouseEvent>
+#include <QWindow>
+#include <filesystem>
+
+#include "support/standin_record.h"
+#include "window_with_games.h"
+
+namespace qvr {
+namespace {
+
+class WindowLaunchTest : public test::WindowWithGames {
+protected:
+    WindowLaunchTest() {
+        home.write("GAMES/A.smc", std::string(1024, 'R'));
+        platform::createFolder(home.file("SAVE"));
+        const std::string exe = home.file("emu/ZSNES.EXE");
+        std::filesystem::create_directories(home.file("emu"));
+        std::filesystem::copy_file(test::standinPath("dos/ZSNES.EXE"), exe);
+        home.write("emu/zsnes.cfg",
+                   "FRAMESKIP = 0\r\nSAVEDIRECTORY = " + home.file("SAVE") + "\r\n");
+        home.write("emu/zguicfg.dat", std::vector<uint8_t>(13200, 0));
+        config.settings.emulatorExe = exe;
+        ::setenv("QVR_STANDIN_RECORD", home.file("record.txt").c_str(), 1);
+    }
+    ~WindowLaunchTest() override {
+        ::unsetenv("QVR_STANDIN_ACTIONS");
+        ::unsetenv("QVR_STANDIN_RECORD");
+    }
+    bool showsNoSnapshot() {
+        std::lock_guard lock(window->sharedSignals().PreviewLock);
+        return window->sharedSignals().previewPicture.ShowsNoSnapshot;
+    }
+};
+
+TEST_F(WindowLaunchTest, BackFromARunThePreviewShowsTheNewSnapshot) {
+    ::setenv("QVR_STANDIN_ACTIONS", "imag:bmp,sleep:200", 1);
+    start();
+    ASSERT_TRUE(waitForPreview({256, 223}));
+    ASSERT_TRUE(showsNoSnapshot());
+
+    QTest::keyClick(gameList(), Qt::Key_Return);
+
+    EXPECT_TRUE(test::readStandinRecord(home.file("record.txt")).found);
+    EXPECT_TRUE(platform::resolvePath(home.file("SNAP/A_1.png")).has_value());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !showsNoSnapshot(); }));
+    EXPECT_EQ(window->appState().lastLaunchedIndex, 0);
+    EXPECT_EQ(window->focusWidget(), gameList());
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+}  // namespace
+}  // namespace qvr
