@@ -54,7 +54,7 @@ GameLibrary makeLibrary(int games) {
         g->memberName = name + ".smc";
         if (i % 3 == 0) g->subfolder = "collection/part" + std::to_string(i % 17);
         g->imageSize = 1048576u << (rng() % 3);
-        g->storedSize = g->imageSize / 2 + rng() % 1000;
+        g->storedSize = g->imageSize / 2 + uint32_t(rng() % 1000);
         g->imageCrc = uint32_t(rng());
         g->computedChecksum = uint16_t(rng());
         g->sizeMegabits = 8;

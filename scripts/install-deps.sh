@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config ccache
+  build-essential cmake pkg-config ccache clang clang-format
   qt6-base-dev libgl-dev
   zlib1g-dev libminizip-dev libpng-dev libjpeg-dev
   googletest libgtest-dev

@@ -11,7 +11,7 @@ namespace qvr {
 
 struct GameListItem {
     std::string text;
-    RomInfo* game = nullptr;
+    const RomInfo* game = nullptr;
 };
 
 // A record is listed when (showJapanese and Japanese) or (showNonJapanese and not Japanese).

@@ -28,15 +28,16 @@ struct ColourScheme {
 
     static constexpr int kComponents = 9;
 
-    Rgb foreground(ColourComponent c) const { return at(3 * (int(c) - 1)); }
-    Rgb background(ColourComponent c) const { return at(27 + 3 * (int(c) - 1)); }
-    void setForeground(ColourComponent c, Rgb v) { put(3 * (int(c) - 1), v); }
-    void setBackground(ColourComponent c, Rgb v) { put(27 + 3 * (int(c) - 1), v); }
+    Rgb foreground(ColourComponent c) const { return at(offset(c)); }
+    Rgb background(ColourComponent c) const { return at(27 + offset(c)); }
+    void setForeground(ColourComponent c, Rgb v) { put(offset(c), v); }
+    void setBackground(ColourComponent c, Rgb v) { put(27 + offset(c), v); }
     bool operator==(const ColourScheme&) const = default;
 
 private:
-    Rgb at(int i) const { return {bytes[i], bytes[i + 1], bytes[i + 2]}; }
-    void put(int i, Rgb v) {
+    static constexpr size_t offset(ColourComponent c) { return 3 * (static_cast<size_t>(c) - 1); }
+    Rgb at(size_t i) const { return {bytes[i], bytes[i + 1], bytes[i + 2]}; }
+    void put(size_t i, Rgb v) {
         bytes[i] = v.red;
         bytes[i + 1] = v.green;
         bytes[i + 2] = v.blue;

@@ -44,7 +44,7 @@ inline void RomInfo::toStoredBytes(uint8_t* out) const {
     out[0] = uint8_t(makerCode[0]);
     out[1] = uint8_t(makerCode[1]);
     auto put32 = [out](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(v >> (8 * i));
+        for (size_t i = 0; i < 4; ++i) out[at + i] = uint8_t(v >> (8 * i));
     };
     put32(16, imageSize);
     put32(20, storedSize);

@@ -282,7 +282,7 @@ bool isReadOnly(const std::string& path) {
 bool setReadOnly(const std::string& path) {
     auto st = statOf(path);
     if (!st) return false;
-    return chmod(path.c_str(), st->st_mode & 07777 & ~(S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    return chmod(path.c_str(), st->st_mode & 07777 & ~mode_t{S_IWUSR | S_IWGRP | S_IWOTH}) == 0;
 }
 
 bool moveFile(const std::string& from, const std::string& to) {

@@ -18,7 +18,8 @@ namespace {
 std::string hexOf(const std::string& name) {
     static const char digits[] = "0123456789abcdef";
     std::string hex;
-    for (unsigned char c : name) {
+    for (const char byte : name) {
+        const auto c = static_cast<unsigned char>(byte);
         hex += digits[c >> 4];
         hex += digits[c & 15];
     }

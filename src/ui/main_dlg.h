@@ -129,7 +129,7 @@ private:
     void showListedLibrary();
     void fillGameList(const std::vector<GameListItem>& items);
     void selectGame(int index);
-    RomInfo* selectedGame() const;
+    const RomInfo* selectedGame() const;
     void showSelectedGame();
     void handOverToPreview(const std::string& fileName);
     void focusGameList();

@@ -200,11 +200,12 @@ void CMainDlg::routeControls() {
         {kFlip, [this] { onFlip(); }},
         {kRomReport, [this] { onRomReport(); }},
     };
-    for (const auto& [id, handler] : buttons) {
-        connect(findControl<QPushButton>(this, id), &QPushButton::clicked, this, [this, handler] {
-            handler();
-            focusGameList();
-        });
+    for (const auto& button : buttons) {
+        connect(findControl<QPushButton>(this, button.first), &QPushButton::clicked, this,
+                [this, handler = button.second] {
+                    handler();
+                    focusGameList();
+                });
     }
     connect(findControl<QCheckBox>(this, kShowPanel), &QCheckBox::clicked, this,
             &CMainDlg::onShowPanelClicked);

@@ -20,8 +20,8 @@ constexpr int kGameRole = Qt::UserRole;
 
 QString toText(const std::string& bytes) { return QString::fromLocal8Bit(bytes); }
 
-RomInfo* gameOf(const QListWidgetItem* item) {
-    return item ? static_cast<RomInfo*>(item->data(kGameRole).value<void*>()) : nullptr;
+const RomInfo* gameOf(const QListWidgetItem* item) {
+    return item ? item->data(kGameRole).value<const RomInfo*>() : nullptr;
 }
 
 }  // namespace
@@ -69,8 +69,7 @@ void CMainDlg::fillGameList(const std::vector<GameListItem>& items) {
     const int first = gameList_->count();
     gameList_->addItems(texts);
     for (size_t i = 0; i < items.size(); ++i)
-        gameList_->item(first + int(i))
-            ->setData(kGameRole, QVariant::fromValue(static_cast<void*>(items[i].game)));
+        gameList_->item(first + int(i))->setData(kGameRole, QVariant::fromValue(items[i].game));
 }
 
 std::vector<GameListItem> CMainDlg::listedGames() const {
@@ -90,7 +89,7 @@ void CMainDlg::selectGame(int index) {
     gameList_->scrollToItem(gameList_->item(index), QAbstractItemView::PositionAtTop);
 }
 
-RomInfo* CMainDlg::selectedGame() const { return gameOf(gameList_->currentItem()); }
+const RomInfo* CMainDlg::selectedGame() const { return gameOf(gameList_->currentItem()); }
 
 // The information panel shows the selected game, and the preview is told its file name.
 void CMainDlg::showSelectedGame() {

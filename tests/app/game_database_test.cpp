@@ -55,7 +55,7 @@ GameLibrary sampleLibrary() {
 
 void expectSameGames(const GameLibrary& a, const GameLibrary& b) {
     ASSERT_EQ(a.gameCount(), b.gameCount());
-    for (int i = 0; i < a.gameCount(); ++i) {
+    for (size_t i = 0; i < a.games.size(); ++i) {
         uint8_t x[72], y[72];
         a.games[i]->toStoredBytes(x);
         b.games[i]->toStoredBytes(y);
@@ -220,8 +220,9 @@ TEST(GameDatabase, TruncatedAndLyingEntriesAreDamaged) {
                                                     (4 + 18 + 16) + (4 + 18 + 14));
     std::vector<std::pair<std::string, std::vector<uint8_t>>> cases = {
         {"header cut", {good.begin(), good.begin() + 20}},
-        {"record cut", {good.begin(), good.begin() + firstRecord + 50}},
-        {"options cut", {good.begin(), good.begin() + firstRecord + 79 + 26 + 10}},
+        {"record cut", {good.begin(), good.begin() + static_cast<ptrdiff_t>(firstRecord) + 50}},
+        {"options cut",
+         {good.begin(), good.begin() + static_cast<ptrdiff_t>(firstRecord) + 79 + 26 + 10}},
         {"side list cut", {good.begin(), good.end() - 3}},
         {"negative game count", withCount(24, 0xFFFFFFFFu)},
         {"game count beyond entry", withCount(24, 1000000)},

@@ -84,7 +84,7 @@ TEST(SettingsFile, ByteLayout) {
     // romPath first, then six empty texts, then skinName.
     EXPECT_EQ(std::vector<uint8_t>(b.begin() + 12, b.begin() + 18),
               (std::vector<uint8_t>{2, 0, 0, 0, 'a', 'b'}));
-    size_t skin = 18 + 6 * 4;
+    ptrdiff_t skin = 18 + 6 * 4;
     EXPECT_EQ(std::vector<uint8_t>(b.begin() + skin, b.begin() + skin + 7),
               (std::vector<uint8_t>{3, 0, 0, 0, 'x', 'y', 'z'}));
     EXPECT_EQ(b[44 + 5], 0xC0);       // colour scheme at 44 + N1..N8
@@ -187,7 +187,8 @@ TEST(SettingsFile, ShortFilesLeaveLaterFieldsZero) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.length);
         test::TestFolder dir;
-        dir.write("qvr.cfg", std::vector<uint8_t>(full.begin(), full.begin() + k.length));
+        dir.write("qvr.cfg", std::vector<uint8_t>(full.begin(),
+                                                  full.begin() + static_cast<ptrdiff_t>(k.length)));
         SettingsFileContents c;
         ASSERT_TRUE(loadSettings(dir.file("qvr.cfg"), c));
         EXPECT_EQ(!c.settings.romPath.empty(), k.hasRomPath);

@@ -125,13 +125,13 @@ TEST(TitleCleanUp, ReplacesUnprintableBytesAndKeepsTheLastByte) {
 // unprintable title bytes and `penalty` implausible fields, and a valid or invalid pair.
 struct CandidateShape {
     bool validPair;
-    int faults;
+    size_t faults;
     int penalty;
 };
 
 CartridgeHeader candidate(const CandidateShape& shape, const char* title) {
     CartridgeHeader h = RomImageBuilder().title(title).cartridgeHeader();
-    for (int i = 0; i < shape.faults; ++i) h.title[19 - i] = 0x01;
+    for (size_t i = 0; i < shape.faults; ++i) h.title[19 - i] = 0x01;
     if (shape.penalty >= 1) h.country = 0x20;
     if (shape.penalty >= 2) h.sramSizeCode = 0;
     if (shape.penalty >= 3) h.romType = 0x55;

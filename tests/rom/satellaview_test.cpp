@@ -11,13 +11,13 @@ namespace {
 // A header area at 0x7FB0 whose fields only a BS header has: detected by its fields alone.
 std::vector<uint8_t> satellaviewFields() {
     std::vector<uint8_t> area(0x30, 0);
-    for (int i = 0; i < 16; ++i) area[0x10 + i] = uint8_t('a' + i);  // name, 0x7FC0..0x7FCF
-    area[0x20] = 0x0F;                                               // 0x7FD0
-    area[0x24] = 0x00;                                               // 0x7FD4
-    area[0x26] = 0x20;                                               // 0x7FD6
-    area[0x28] = 0x20;                                               // 0x7FD8
-    area[0x29] = 0x10;                                               // 0x7FD9
-    area[0x2A] = 0x33;                                               // 0x7FDA
+    for (size_t i = 0; i < 16; ++i) area[0x10 + i] = uint8_t('a' + i);  // name, 0x7FC0..0x7FCF
+    area[0x20] = 0x0F;                                                  // 0x7FD0
+    area[0x24] = 0x00;                                                  // 0x7FD4
+    area[0x26] = 0x20;                                                  // 0x7FD6
+    area[0x28] = 0x20;                                                  // 0x7FD8
+    area[0x29] = 0x10;                                                  // 0x7FD9
+    area[0x2A] = 0x33;                                                  // 0x7FDA
     return area;
 }
 
