@@ -5,6 +5,7 @@
 // then does it replace the target. Files of any size are streamed in pieces.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,11 @@ enum class ArchiveWriteResult {
 
 // Writes a new archive at `target` holding `members` in order (deflate, level 9, each entry
 // stamped with its file's DOS date and time). On any result but `written` the temporary file is
-// gone and the target is as it was.
+// gone and the target is as it was. `keepAlive`, when given, is called after every piece read
+// or written, so that a window stays painted while a large file is packed.
 ArchiveWriteResult writeVerifiedArchive(const std::string& target,
-                                        std::vector<ArchiveMember>& members);
+                                        std::vector<ArchiveMember>& members,
+                                        const std::function<void()>& keepAlive = {});
 
 // After `written`: deletes each member's source (clearing a read-only attribute first), unless
 // it changed after it was packed. Returns how many were deleted.
