@@ -75,6 +75,7 @@ public:
         }
         for (const PlannedMove& move : plan.unmatched)
             if (moveInto(unmatched_, move)) ++result_.filesUnmatched;
+        observer_.setPosition(std::max(plan.units(), 1));
     }
 
 private:
