@@ -329,6 +329,30 @@ TEST_F(Compress, LinkedFoldersAreNeverWrittenInto) {
     EXPECT_EQ(result.failures[1].problem, CompressionProblem::setAsideUnusable);
 }
 
+// A read-only folder inside the ROM folder: its ROM cannot be packed and its unmatched save data
+// cannot be moved away. Each is tried once and reported; no copy is left in qvr_unmatched.
+TEST_F(Compress, AReadOnlySubfolderIsReportedAndLeftWhole) {
+    dir.write("roms/ro/Game.smc", contentOf("rom"));
+    dir.write("roms/ro/Lost.srm", contentOf("lost"));
+    addGame("Game.smc", "ro");
+    const std::string ro = dir.file("roms/ro");
+    ASSERT_EQ(::mount(ro.c_str(), ro.c_str(), nullptr, MS_BIND, nullptr), 0);
+    ASSERT_EQ(::mount(nullptr, ro.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    const test::Tree before = test::snapshot(dir.path());
+
+    const CompressionResult result = compress();
+    ::umount2(ro.c_str(), MNT_DETACH);
+
+    test::expectNothingLost(before, dir.path());
+    EXPECT_EQ(filesBelow(dir.path()),
+              (std::vector<std::string>{"roms/ro/Game.smc", "roms/ro/Lost.srm"}));
+    ASSERT_EQ(result.failures.size(), 2u);
+    EXPECT_EQ(result.failures[0].what, "ro/Game.smc (ROM)");
+    EXPECT_EQ(result.failures[0].problem, CompressionProblem::notWritten);
+    EXPECT_EQ(result.failures[1].what, ro + "/Lost.srm");
+    EXPECT_EQ(result.failures[1].problem, CompressionProblem::notMoved);
+}
+
 TEST(CompressionMessage, NamesTheFirstFailuresAndCountsTheRest) {
     std::vector<CompressionFailure> failures(20,
                                              {"Game.smc (ROM)", CompressionProblem::notVerified});
