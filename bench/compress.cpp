@@ -2,14 +2,16 @@
 // packed by the Compress command (each archive written to a temporary name, closed, read back
 // and compared with its files byte for byte, flushed to disk, then its files deleted) next to
 // plain minizip writing the same files into archives at level 9 and nothing more, in the same
-// run, from the same page cache. Peak memory is shown beside its bound: the largest file plus
-// 16 MB.
+// run, from the same page cache: one archive at a time, and one per core. Processor time is
+// shown beside the time, since other work on the machine disturbs it least. Peak memory is shown
+// beside its bound: the largest file plus 16 MB.
 #include <minizip/zip.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@
 
 #include "app/app_state.h"
 #include "library/library_compression.h"
+#include "library/library_scan.h"
 #include "platform/file_system.h"
 #include "support/test_folder.h"
 
@@ -109,26 +112,31 @@ public:
     void setPosition(int) override {}
 };
 
+// Processor time of this process: the figure that other work on the machine disturbs least.
+double processorSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 double peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-}  // namespace
+struct Timing {
+    double seconds = 0;
+    double processor = 0;
+};
 
-int main() {
-    test::TestFolder dir;
-    const Library library = writeLibrary(dir.file("ours/roms"));
-    writeLibrary(dir.file("plain/roms"));
-    const double mb = double(library.bytes) / 1048576.0;
-    std::printf("library: %d raw images, %.1f MB, largest %.1f MB\n", kGames, mb,
-                double(library.largest) / 1048576.0);
-
+// The Compress command's work on the library in `folder`, with up to `threads` archives at once.
+Timing compressWithQvr(const std::string& folder, const Library& library, int threads,
+                       CompressionResult& result) {
     AppState app;
-    app.programFolder = dir.path();
-    app.settings().romPath = dir.file("ours/roms");
-    app.settings().saveDirectory = dir.file("ours/save");
+    app.programFolder = folder;
+    app.settings().romPath = platform::joinPath(folder, "roms");
+    app.settings().saveDirectory = platform::joinPath(folder, "save");
     fs::create_directories(app.settings().saveDirectory);
     for (const std::string& name : library.files) {
         auto game = std::make_unique<RomInfo>();
@@ -139,23 +147,57 @@ int main() {
     for (const auto& game : app.library.games) listed.push_back(game.get());
     SharedSignals signals;
     Quiet quiet;
-    const double before = peakMegabytes();
     const auto start = Clock::now();
-    const CompressionResult result = compressLibrary(app, signals, listed, quiet);
-    const double ours = std::chrono::duration<double>(Clock::now() - start).count();
-    const double peak = peakMegabytes();
+    const double startProcessor = processorSeconds();
+    result = compressLibrary(app, signals, listed, quiet, threads);
+    return {std::chrono::duration<double>(Clock::now() - start).count(),
+            processorSeconds() - startProcessor};
+}
 
-    const double plain = plainMinizip(dir.file("plain/roms"), dir.file("plain/zips"), library);
+void printRun(const char* what, const Timing& run, const Timing& plain, double mb) {
+    std::printf(
+        "%-34s %6.2f s (processor %6.2f s), %5.1f MB/s, %.3fx plain in time, %.3fx in "
+        "processor time\n",
+        what, run.seconds, run.processor, mb / run.seconds, run.seconds / plain.seconds,
+        run.processor / plain.processor);
+}
 
+}  // namespace
+
+int main() {
+    test::TestFolder dir;
+    const Library library = writeLibrary(dir.file("one/roms"));
+    writeLibrary(dir.file("all/roms"));
+    writeLibrary(dir.file("plain/roms"));
+    const double mb = double(library.bytes) / 1048576.0;
+    const int cores = defaultScanThreads();
+    std::printf("library: %d raw images, %.1f MB, largest %.1f MB; %d cores\n", kGames, mb,
+                double(library.largest) / 1048576.0, cores);
+
+    const double before = peakMegabytes();
+    CompressionResult one, all;
+    const Timing oneThread = compressWithQvr(dir.file("one"), library, 1, one);
+    const double peakOne = peakMegabytes();
+    const Timing allThreads = compressWithQvr(dir.file("all"), library, cores, all);
+    const double peakAll = peakMegabytes();
+
+    Timing plain;
+    const double plainStart = processorSeconds();
+    plain.seconds = plainMinizip(dir.file("plain/roms"), dir.file("plain/zips"), library);
+    plain.processor = processorSeconds() - plainStart;
+
+    std::printf("plain minizip level 9, 1 thread:  %6.2f s (processor %6.2f s), %5.1f MB/s\n",
+                plain.seconds, plain.processor, mb / plain.seconds);
+    printRun("compress, verified, 1 thread:", oneThread, plain, mb);
+    printRun(("compress, verified, " + std::to_string(cores) + " threads:").c_str(), allThreads,
+             plain, mb);
+    std::printf("archives: %d and %d made, %.1f MB -> %.1f MB%s\n", one.archivesMade,
+                all.archivesMade, double(one.bytesPacked) / 1048576.0,
+                double(one.bytesInArchives) / 1048576.0,
+                one.failures.empty() && all.failures.empty() ? "" : " (FAILURES)");
     std::printf(
-        "compress (verified, flushed): %.2f s, %.1f MB/s, %d archives, %.1f MB -> %.1f MB%s\n",
-        ours, mb / ours, result.archivesMade, double(result.bytesPacked) / 1048576.0,
-        double(result.bytesInArchives) / 1048576.0, result.failures.empty() ? "" : " (FAILURES)");
-    std::printf("plain minizip level 9:        %.2f s, %.1f MB/s\n", plain, mb / plain);
-    std::printf("ratio: %.3fx (goal: within 1.1x)\n", ours / plain);
-    std::printf(
-        "peak memory: %.1f MB before packing, %.1f MB after (bound: largest file + 16 MB "
-        "= %.1f MB)\n",
-        before, peak, double(library.largest) / 1048576.0 + 16.0);
+        "peak memory: %.1f MB before packing, %.1f MB after 1 thread, %.1f MB after %d "
+        "(bound: largest file + 16 MB = %.1f MB)\n",
+        before, peakOne, peakAll, cores, double(library.largest) / 1048576.0 + 16.0);
     return 0;
 }

@@ -23,12 +23,6 @@ namespace {
 // Files of any size pass through buffers of this size, in both directions.
 constexpr size_t kPieceSize = size_t(1) << 20;
 
-using KeepAlive = std::function<void()>;
-
-void tick(const KeepAlive& keepAlive) {
-    if (keepAlive) keepAlive();
-}
-
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -134,24 +128,22 @@ std::optional<Content> contentOf(std::FILE* source, std::vector<uint8_t>& buffer
 // Deflates `source` into a new entry; `content` is what was read from it before.
 ArchiveWriteResult deflateInto(zipFile archive, const std::string& name, const zip_fileinfo& info,
                                std::FILE* source, const Content& content,
-                               std::vector<uint8_t>& buffer, const KeepAlive& keepAlive) {
+                               std::vector<uint8_t>& buffer) {
     if (zipOpenNewFileInZip64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
                               Z_DEFLATED, 9, content.second >= 0xFFFFFFFFu ? 1 : 0) != ZIP_OK)
         return ArchiveWriteResult::writeFailed;
     std::rewind(source);
     size_t n = 0;
     bool written = true;
-    while (written && (n = std::fread(buffer.data(), 1, buffer.size(), source)) > 0) {
+    while (written && (n = std::fread(buffer.data(), 1, buffer.size(), source)) > 0)
         written = zipWriteInFileInZip(archive, buffer.data(), unsigned(n)) == ZIP_OK;
-        tick(keepAlive);
-    }
     const bool read = !std::ferror(source);
     if (zipCloseFileInZip(archive) != ZIP_OK || !written) return ArchiveWriteResult::writeFailed;
     return read ? ArchiveWriteResult::written : ArchiveWriteResult::sourceUnreadable;
 }
 
 ArchiveWriteResult addMember(zipFile archive, PreviousEntries& previous, ArchiveMember& member,
-                             std::vector<uint8_t>& buffer, const KeepAlive& keepAlive) {
+                             std::vector<uint8_t>& buffer) {
     // The stamp is taken before reading: a file changed while it is read counts as changed.
     std::error_code error;
     member.modified = std::filesystem::last_write_time(member.path, error);
@@ -169,18 +161,17 @@ ArchiveWriteResult addMember(zipFile archive, PreviousEntries& previous, Archive
     if (previous.copyInto(archive, member.entryName, info, *content, buffer, writeFailed))
         return ArchiveWriteResult::written;
     if (writeFailed) return ArchiveWriteResult::writeFailed;
-    return deflateInto(archive, member.entryName, info, source.get(), *content, buffer, keepAlive);
+    return deflateInto(archive, member.entryName, info, source.get(), *content, buffer);
 }
 
 ArchiveWriteResult writeMembers(const std::string& temporary, const std::string& target,
-                                std::vector<ArchiveMember>& members, const KeepAlive& keepAlive) {
+                                std::vector<ArchiveMember>& members) {
     ZipHandle archive(zipOpen64(temporary.c_str(), APPEND_STATUS_CREATE));
     if (!archive) return ArchiveWriteResult::writeFailed;
     PreviousEntries previous(target);
     std::vector<uint8_t> buffer(kPieceSize);
     for (ArchiveMember& member : members) {
-        const ArchiveWriteResult added =
-            addMember(zf(archive), previous, member, buffer, keepAlive);
+        const ArchiveWriteResult added = addMember(zf(archive), previous, member, buffer);
         if (added != ArchiveWriteResult::written) return added;
     }
     // Closing writes the central directory: a full disk often shows only here.
@@ -191,7 +182,7 @@ ArchiveWriteResult writeMembers(const std::string& temporary, const std::string&
 
 // Reads the open entry back in pieces beside its source; true when both hold the same bytes.
 bool entryEqualsSource(unzFile archive, const ArchiveMember& member, std::vector<uint8_t>& entry,
-                       std::vector<uint8_t>& file, const KeepAlive& keepAlive) {
+                       std::vector<uint8_t>& file) {
     File source(std::fopen(member.path.c_str(), "rb"));
     if (!source || unzOpenCurrentFile(archive) != UNZ_OK) return false;
     bool same = true;
@@ -201,7 +192,6 @@ bool entryEqualsSource(unzFile archive, const ArchiveMember& member, std::vector
         size += uint64_t(n);
         same = std::fread(file.data(), 1, size_t(n), source.get()) == size_t(n) &&
                std::memcmp(entry.data(), file.data(), size_t(n)) == 0;
-        tick(keepAlive);
     }
     // Closing is where minizip compares the entry with its own CRC-32.
     const bool closed = unzCloseCurrentFile(archive) == UNZ_OK;
@@ -209,8 +199,7 @@ bool entryEqualsSource(unzFile archive, const ArchiveMember& member, std::vector
            std::fread(file.data(), 1, 1, source.get()) == 0;
 }
 
-bool archiveReadsBack(const std::string& temporary, const std::vector<ArchiveMember>& members,
-                      const KeepAlive& keepAlive) {
+bool archiveReadsBack(const std::string& temporary, const std::vector<ArchiveMember>& members) {
     UnzipHandle archive(unzOpen64(temporary.c_str()));
     if (!archive) return false;
     std::vector<uint8_t> entry(kPieceSize), file(kPieceSize);
@@ -222,7 +211,7 @@ bool archiveReadsBack(const std::string& temporary, const std::vector<ArchiveMem
         if (unzGetCurrentFileInfo64(unz(archive), &info, name, sizeof name - 1, nullptr, 0, nullptr,
                                     0) != UNZ_OK ||
             member.entryName != name || info.uncompressed_size != member.size ||
-            !entryEqualsSource(unz(archive), member, entry, file, keepAlive))
+            !entryEqualsSource(unz(archive), member, entry, file))
             return false;
         at = unzGoToNextFile(unz(archive));
     }
@@ -232,12 +221,11 @@ bool archiveReadsBack(const std::string& temporary, const std::vector<ArchiveMem
 }  // namespace
 
 ArchiveWriteResult writeVerifiedArchive(const std::string& target,
-                                        std::vector<ArchiveMember>& members,
-                                        const KeepAlive& keepAlive) {
+                                        std::vector<ArchiveMember>& members) {
     const std::string temporary = freshTemporaryBeside(target);
     if (temporary.empty()) return ArchiveWriteResult::writeFailed;
-    ArchiveWriteResult result = writeMembers(temporary, target, members, keepAlive);
-    if (result == ArchiveWriteResult::written && !archiveReadsBack(temporary, members, keepAlive))
+    ArchiveWriteResult result = writeMembers(temporary, target, members);
+    if (result == ArchiveWriteResult::written && !archiveReadsBack(temporary, members))
         result = ArchiveWriteResult::verifyFailed;
     if (result != ArchiveWriteResult::written) {
         platform::deleteFile(temporary);

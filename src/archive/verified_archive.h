@@ -5,7 +5,6 @@
 // then does it replace the target. Files of any size are streamed in pieces.
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,11 +28,9 @@ enum class ArchiveWriteResult {
 
 // Writes a new archive at `target` holding `members` in order (deflate, level 9, each entry
 // stamped with its file's DOS date and time). On any result but `written` the temporary file is
-// gone and the target is as it was. `keepAlive`, when given, is called after every piece read
-// or written, so that a window stays painted while a large file is packed.
+// gone and the target is as it was.
 ArchiveWriteResult writeVerifiedArchive(const std::string& target,
-                                        std::vector<ArchiveMember>& members,
-                                        const std::function<void()>& keepAlive = {});
+                                        std::vector<ArchiveMember>& members);
 
 // After `written`: deletes each member's source (clearing a read-only attribute first), unless
 // it changed after it was packed. Returns how many were deleted.

@@ -1,8 +1,9 @@
 #include "library/library_compression.h"
 
 #include <algorithm>
+#include <deque>
 
-#include "archive/verified_archive.h"
+#include "library/archive_packing.h"
 #include "library/set_aside_folder.h"
 #include "platform/file_system.h"
 
@@ -56,55 +57,63 @@ public:
           saveExists_(platform::joinPath(folders.saveFolder, kSaveExistsFolder)),
           unmatched_(platform::joinPath(folders.saveFolder, kUnmatchedFolder)) {}
 
-    void run(const CompressionPlan& plan) {
+    void run(const CompressionPlan& plan, int threads) {
         observer_.setRange(std::max(plan.units(), 1));
         observer_.keepAlive();
+        PackingWorkers workers(threads);
+        // Enough archives handed over to keep every thread busy, and no more: the disk holds
+        // an archive and its files until the archive is done.
+        const int inHand = 2 * threads;
         for (const GamePlan& game : plan.games) {
             if (game.folderUnsafe)
                 result_.failures.push_back({game.game, CompressionProblem::folderUnsafe});
-            if (game.romArchive) {
-                pack(*game.romArchive, game.game + " (ROM)");
-                step(1);
-            }
+            // A ROM archive is one step of the progress; a save archive one per file.
+            if (game.romArchive) hand(workers, *game.romArchive, {game.game + " (ROM)", 1}, inHand);
             for (const PlannedMove& move : game.setAside)
                 if (moveInto(saveExists_, move)) ++result_.filesSetAside;
-            if (game.saveArchive) {
-                pack(*game.saveArchive, game.game + " (save files)");
-                step(int(game.saveArchive->files.size()));
-            }
+            if (game.saveArchive)
+                hand(workers, *game.saveArchive,
+                     {game.game + " (save files)", int(game.saveArchive->files.size())}, inHand);
         }
+        while (!handed_.empty()) takeOldest(workers);
         for (const PlannedMove& move : plan.unmatched)
             if (moveInto(unmatched_, move)) ++result_.filesUnmatched;
         observer_.setPosition(std::max(plan.units(), 1));
     }
 
 private:
+    struct Handed {
+        std::string what;
+        int units;
+    };
+
     void step(int units) {
         position_ += units;
         observer_.setPosition(position_);
         observer_.keepAlive();
     }
 
-    void pack(const PlannedArchive& archive, const std::string& what) {
-        // An archive is only ever made anew: one that has appeared since the plan stays as it is.
-        if (platform::resolvePath(archive.target)) {
-            result_.failures.push_back({what, CompressionProblem::archiveAppeared});
-            return;
+    void hand(PackingWorkers& workers, const PlannedArchive& archive, Handed handed, int inHand) {
+        while (workers.outstanding() >= inHand) takeOldest(workers);
+        workers.submit(archive);
+        handed_.push_back(std::move(handed));
+    }
+
+    void takeOldest(PackingWorkers& workers) {
+        const PackingOutcome outcome = workers.next([this] { observer_.keepAlive(); });
+        const Handed handed = std::move(handed_.front());
+        handed_.pop_front();
+        if (outcome.archiveAppeared) {
+            result_.failures.push_back({handed.what, CompressionProblem::archiveAppeared});
+        } else if (!outcome.packed()) {
+            result_.failures.push_back({handed.what, problemOf(outcome.written)});
+        } else {
+            ++result_.archivesMade;
+            result_.filesPacked += outcome.files;
+            result_.bytesPacked += outcome.bytesPacked;
+            result_.bytesInArchives += outcome.bytesInArchive;
         }
-        std::vector<ArchiveMember> members;
-        for (const PackedFile& file : archive.files) members.push_back({file.path, file.entryName});
-        const ArchiveWriteResult written =
-            writeVerifiedArchive(archive.target, members, [this] { observer_.keepAlive(); });
-        if (written != ArchiveWriteResult::written) {
-            result_.failures.push_back({what, problemOf(written)});
-            return;
-        }
-        // A file changed since it was packed stays: it is newer than its copy in the archive.
-        deletePackedSources(members);
-        ++result_.archivesMade;
-        result_.filesPacked += int(members.size());
-        for (const ArchiveMember& member : members) result_.bytesPacked += member.size;
-        result_.bytesInArchives += platform::fileSize(archive.target).value_or(0);
+        step(handed.units);
     }
 
     bool moveInto(SetAsideFolder& folder, const PlannedMove& move) {
@@ -121,6 +130,7 @@ private:
     CompressionResult& result_;
     SetAsideFolder saveExists_;
     SetAsideFolder unmatched_;
+    std::deque<Handed> handed_;  // archives on the threads, oldest first
     int position_ = 0;
 };
 
@@ -136,7 +146,7 @@ CompressionFolders compressionFolders(const AppState& app) {
 
 CompressionResult compressLibrary(const AppState& app, SharedSignals& signals,
                                   const std::vector<const RomInfo*>& listedGames,
-                                  CompressionObserver& observer) {
+                                  CompressionObserver& observer, int threads) {
     CompressionResult result;
     if (listedGames.empty()) return result;
     const CompressionFolders folders = compressionFolders(app);
@@ -145,7 +155,8 @@ CompressionResult compressLibrary(const AppState& app, SharedSignals& signals,
     {
         CompressionBusyPeriod busy(signals, result.rescanFollows());
         observer.compressionStarted();
-        Compression(folders, observer, result).run(planCompression(folders, listedGames));
+        Compression(folders, observer, result)
+            .run(planCompression(folders, listedGames), std::max(threads, 1));
     }
     observer.compressionFinished();
     return result;

@@ -12,6 +12,7 @@
 
 #include "app/app_state.h"
 #include "library/compression_plan.h"
+#include "library/library_scan.h"
 #include "model/user_interaction.h"
 
 namespace qvr {
@@ -61,12 +62,14 @@ struct CompressionResult {
 // The ROM and save folders of the settings, absolute, and whether the ROM folder is on a disc.
 CompressionFolders compressionFolders(const AppState& app);
 
-// Compresses the listed games (in list order) and moves the unmatched save data. Sets BusyFlag
-// for its duration; when no rescan follows it also releases ResumePreviewSignal once, otherwise
-// the scan that follows ends the busy period.
+// Compresses the listed games (in list order) and moves the unmatched save data; up to
+// `threads` archives are written at once (the result is the same with 1). Sets BusyFlag for its
+// duration; when no rescan follows it also releases ResumePreviewSignal once, otherwise the scan
+// that follows ends the busy period.
 CompressionResult compressLibrary(const AppState& app, SharedSignals& signals,
                                   const std::vector<const RomInfo*>& listedGames,
-                                  CompressionObserver& observer);
+                                  CompressionObserver& observer,
+                                  int threads = defaultScanThreads());
 
 // The one message that tells what was not compressed and why; empty when nothing failed.
 std::string compressionFailureMessage(const std::vector<CompressionFailure>& failures);

@@ -129,7 +129,9 @@ protected:
         return games;
     }
 
-    CompressionResult compress() { return compressLibrary(app, signals, listed(), observer); }
+    CompressionResult compress(int threads = 2) {
+        return compressLibrary(app, signals, listed(), observer, threads);
+    }
 
     TestFolder dir;
     AppState app;

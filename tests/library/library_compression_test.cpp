@@ -134,7 +134,8 @@ TEST_P(CompressCases, EveryFileEndsWhereItBelongsWithEveryByte) {
     std::map<std::string, uint32_t> times;
     for (const auto& [path, data] : before) times[path] = *fileDosTime(dir.file(path));
 
-    const CompressionResult result = compress();
+    // Archives are packed one at a time or several at once: the outcome is the same.
+    const CompressionResult result = compress(c.what[0] % 2 == 0 ? 1 : 4);
 
     EXPECT_TRUE(result.failures.empty());
     test::expectNothingLost(before, dir.path());
