@@ -15,6 +15,8 @@ class MessageSink;
 // later field zero. A stored text longer than its field keeps the field's first characters
 // (260 for paths, 50 for the skin name) and the rest of the file is read in its place.
 bool loadSettings(const std::string& path, SettingsFileContents& out);
+// The contents of qvr.cfg's bytes, read as loadSettings reads them.
+SettingsFileContents decodeSettings(const std::vector<uint8_t>& file);
 
 // The first-run values; `programFolder` is the working folder at start-up.
 void applyFirstRunDefaults(const std::string& programFolder, SettingsFileContents& out);
@@ -24,7 +26,8 @@ std::vector<uint8_t> encodeSettings(const SettingsFileContents& contents);
 
 // Writes qvr.cfg at `path` with `selectedIndex` taken from the game list (-1: none selected;
 // stored as 0, in the record too). Up to 10 attempts 10 ms apart; then the message
-// "Error - Could not write FE Cfg file!" and false. A read-only file is replaced.
+// "Error - Could not write FE Cfg file!" with the cause on a second line, and false. A
+// read-only file is replaced.
 bool writeSettings(const std::string& path, SettingsFileContents& contents, int selectedIndex,
                    MessageSink& messages);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "archive/zip_archive.h"
+#include "platform/atomic_file.h"
 #include "platform/file_system.h"
 
 namespace qvr {
@@ -31,7 +32,7 @@ bool writeEntry(const std::string& targetFolder, const std::string& name,
                 const std::vector<uint8_t>& data, uint32_t dosDateTime) {
     const std::string path =
         platform::resolveName(targetFolder, name).value_or(platform::joinPath(targetFolder, name));
-    if (!platform::writeFileAtomically(path, data.data(), data.size())) return false;
+    if (!platform::writeFileAtomically(path, data.data(), data.size()).ok()) return false;
     platform::setFileModified(path, platform::fromDosDateTime(dosDateTime));
     return true;
 }

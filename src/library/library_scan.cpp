@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/game_database.h"
+#include "app/write_leftovers.h"
 #include "library/duplicate_finder.h"
 #include "platform/file_system.h"
 
@@ -40,6 +41,7 @@ ScanResult runLibraryScan(AppState& app, SharedSignals& signals, ScanObserver& o
         FrontendSettings& settings = app.settings();
         settings.showJapanese = 1;
         settings.showNonJapanese = 1;
+        removeWriteLeftovers(app);
         clearLibrary(app.library);
         const bool askForAppend = offersAppendScan(
             settings, settings.scanAppendPrompt != 0 && platform::isCdRomDrive(settings.romPath));
@@ -47,8 +49,8 @@ ScanResult runLibraryScan(AppState& app, SharedSignals& signals, ScanObserver& o
             scanPass(app, signals, observer);
         } while (askForAppend && messages.askYesNo(kAppendScanQuestion, kAppendScanCaption));
         findDuplicates(app.library);
-        const bool saved = saveLibrary(app.databasePath(), app.library, app.defaultOptions());
-        result.databaseSaved = saved && !app.library.empty();
+        result.databaseWrite = saveLibrary(app.databasePath(), app.library, app.defaultOptions());
+        result.databaseSaved = result.databaseWrite.ok() && !app.library.empty();
     }
     observer.scanFinished();
     result.games = app.library.gameCount();

@@ -6,6 +6,7 @@
 
 #include "app/app_state.h"
 #include "model/user_interaction.h"
+#include "platform/atomic_file.h"
 
 namespace qvr {
 
@@ -33,6 +34,7 @@ struct ScanResult {
     int problemArchives = 0;     // archives with errors or without ROMs, each counted once
     bool databaseSaved = false;  // qvr.dat written (never for an empty library, which keeps
                                  // the old file)
+    platform::WriteResult databaseWrite;  // how writing qvr.dat went, with the cause of a failure
     double seconds = 0;
 };
 

@@ -77,15 +77,6 @@ bool setFileModified(const std::string& path, std::time_t t);
 // mounted read-only.
 bool isCdRomDrive(const std::string& path);
 
-// Writes `data` to `path` through a temporary file in the same folder that is flushed and then
-// renamed over the target, so a crash never leaves half a file. A read-only target is made
-// writable first. False when any step fails; the old file then stays whole.
-bool writeFileAtomically(const std::string& path, const void* data, size_t size);
-
-// Flushes `temporary` to disk and renames it over `target` (whose read-only attribute is
-// cleared first). On failure the temporary file is removed and the target stays as it was.
-bool replaceFile(const std::string& temporary, const std::string& target);
-
 // Reads a whole file; nullopt when it cannot be opened or read. `maxSize` caps what is read:
 // a larger file yields nullopt.
 std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path,

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/settings_file.h"
+#include "app/write_leftovers.h"
 
 namespace qvr::tool {
 
@@ -49,6 +50,7 @@ void loadProgramState(const HomeOptions& options, AppState& app) {
     FrontendSettings& settings = app.settings();
     settings.romPath = absoluteFolder(options.romPath.value_or(settings.romPath));
     settings.saveDirectory = absoluteFolder(options.savePath.value_or(settings.saveDirectory));
+    removeWriteLeftovers(app);
 }
 
 }  // namespace qvr::tool

@@ -7,6 +7,7 @@
 
 #include "library/library_scan.h"
 #include "platform/file_system.h"
+#include "rom/format_text.h"
 #include "tool/commands.h"
 #include "tool/home_options.h"
 
@@ -47,8 +48,8 @@ std::optional<ScanOptions> parseArguments(const Arguments& arguments, std::ostre
             options.help = true;
             return options;
         }
-        err << "qvrtool scan: unknown argument \"" << arguments[i] << "\"\nUsage: qvrtool "
-            << kScanUsage;
+        err << "qvrtool scan: unknown argument \"" << visibleText(arguments[i])
+            << "\"\nUsage: qvrtool " << kScanUsage;
         return std::nullopt;
     }
     return options;
@@ -93,7 +94,7 @@ int scanCommand(const Arguments& arguments, std::ostream& out, std::ostream& err
     loadProgramState(options->home, app);
     const std::string& romPath = app.settings().romPath;
     if (!platform::folderExists(romPath)) {
-        err << "qvrtool scan: the ROM folder \"" << romPath << "\" does not exist\n";
+        err << "qvrtool scan: the ROM folder \"" << visibleText(romPath) << "\" does not exist\n";
         return kExitFailure;
     }
     SharedSignals signals;
@@ -105,12 +106,13 @@ int scanCommand(const Arguments& arguments, std::ostream& out, std::ostream& err
         << " problem archives, " << std::fixed << std::setprecision(2) << result.seconds
         << " seconds\n";
     if (result.games == 0) {
-        err << "qvrtool scan: no games found in \"" << romPath << "\"; \"" << app.databasePath()
-            << "\" is left as it was\n";
+        err << "qvrtool scan: no games found in \"" << visibleText(romPath) << "\"; \""
+            << visibleText(app.databasePath()) << "\" is left as it was\n";
         return kExitNoGames;
     }
     if (!result.databaseSaved) {
-        err << "qvrtool scan: could not write \"" << app.databasePath() << "\"\n";
+        err << "qvrtool scan: could not write \"" << visibleText(app.databasePath())
+            << "\": " << result.databaseWrite.cause() << "\n";
         return kExitFailure;
     }
     return kExitSuccess;

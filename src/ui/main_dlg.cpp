@@ -9,6 +9,7 @@
 #include "app/default_options.h"
 #include "app/game_database.h"
 #include "app/settings_file.h"
+#include "app/write_leftovers.h"
 #include "archive/folder_helpers.h"
 #include "model/user_interaction.h"
 #include "platform/file_system.h"
@@ -50,6 +51,7 @@ bool CMainDlg::initMainWindow() {
         shutdownMainWindow();
         return false;
     }
+    removeWriteLeftovers(*state_);
     applyColourScheme();
     initImageDecoding();
     showLibraryError(loadLibrary(false));

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "model/user_interaction.h"
+#include "platform/atomic_file.h"
 #include "platform/byte_io.h"
 #include "platform/file_system.h"
 #include "support/test_folder.h"
@@ -141,8 +144,34 @@ TEST(SettingsFile, UnwritableFileGivesTheMessageAndKeepsTheRecord) {
     RecordingMessages messages;
     EXPECT_FALSE(writeSettings(dir.file("qvr.cfg"), c, 0, messages));
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0], "FE Cfg Error!: Error - Could not write FE Cfg file!");
+    EXPECT_EQ(messages.shown[0],
+              "FE Cfg Error!: Error - Could not write FE Cfg file!\nIs a directory");
     EXPECT_EQ(c.settings, before);
+}
+
+// Every level of a full disk, injected: the old file stays whole and the message names the cause.
+TEST(SettingsFile, FullDiskKeepsTheOldFileAndNamesTheCause) {
+    test::TestFolder dir;
+    const auto old = encodeSettings(sampleContents());
+    dir.write("qvr.cfg", old);
+    SettingsFileContents changed = sampleContents();
+    changed.settings.romPath = "/somewhere/else";
+    for (uint64_t room : {size_t(0), size_t(12), encodeSettings(changed).size() - 1}) {
+        SettingsFileContents c = changed;
+        platform::AtomicWriteFaults full;
+        full.bytesPerFile = room;
+        platform::setAtomicWriteFaultsForTesting(full);
+        RecordingMessages messages;
+        EXPECT_FALSE(writeSettings(dir.file("qvr.cfg"), c, 0, messages));
+        platform::setAtomicWriteFaultsForTesting({});
+        EXPECT_EQ(
+            messages.shown,
+            std::vector<std::string>{
+                "FE Cfg Error!: Error - Could not write FE Cfg file!\nNo space left on device"})
+            << room;
+        EXPECT_EQ(dir.read("qvr.cfg"), old) << room;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << room;
+    }
 }
 
 TEST(SettingsFile, MissingFileIsNotLoaded) {

@@ -121,7 +121,7 @@ inline std::unique_ptr<RomInfo> makeGame(const std::string& fileName, uint8_t co
 }
 
 inline void writeLibraryFile(const std::string& home, GameLibrary library) {
-    ASSERT_TRUE(saveLibrary(home + "/qvr.dat", library, GameOptions{}));
+    ASSERT_TRUE(saveLibrary(home + "/qvr.dat", library, GameOptions{}).ok());
 }
 
 // Runs `action` on the next modal dialog that opens within a few seconds.
