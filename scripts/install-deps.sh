@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev libgl-dev
   zlib1g-dev libminizip-dev libpng-dev libjpeg-dev
   googletest libgtest-dev
+  clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core
 )
 

@@ -119,8 +119,9 @@ bool writeSettings(const std::string& path, SettingsFileContents& contents, int 
         result = platform::writeFileAtomically(path, bytes.data(), bytes.size());
         if (result.ok()) return true;
     }
-    messages.showMessage("Error - Could not write FE Cfg file!\n" + result.cause(),
-                         "FE Cfg Error!");
+    std::string message = "Error - Could not write FE Cfg file!\n";
+    message += result.cause();
+    messages.showMessage(message, "FE Cfg Error!");
     return false;
 }
 

@@ -71,9 +71,12 @@ void writeEmulatorSettings(const std::string& emulatorFolder, EmulatorBuild buil
         rewriteSettingsText(std::move(content->text), options, saveDirectory) + content->afterText;
     const platform::WriteResult result =
         platform::writeFileAtomically(content->path, written.data(), written.size());
-    if (!result.ok())
-        messages.showMessage(std::string(kWriteFailedMessage) + "\n" + result.cause(),
-                             kWriteFailedCaption);
+    if (!result.ok()) {
+        std::string message = kWriteFailedMessage;
+        message += "\n";
+        message += result.cause();
+        messages.showMessage(message, kWriteFailedCaption);
+    }
 }
 
 }  // namespace qvr
