@@ -25,8 +25,8 @@ public:
         : folder_(std::move(folder)), capacity_(capacity) {
         std::filesystem::create_directories(folder_);
         const std::string options = "size=" + std::to_string(capacity) + ",mode=0700";
-        mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
-                           options.c_str()) == 0;
+        mounted_ =
+            ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
     }
     ~SmallDisk() {
         limit_.reset();
