@@ -50,7 +50,7 @@ bool learnChangedOptions(AppState& app, RomInfo& game, MessageSink& messages, bo
         *game.options = copy;
     else
         game.options = std::make_unique<GameOptions>(copy);
-    saved = saveLibrary(app.databasePath(), app.library, app.defaultOptions());
+    saved = saveLibrary(app.databasePath(), app.library, app.defaultOptions()).ok();
     return true;
 }
 
