@@ -20,6 +20,7 @@
 #include "app/app_state.h"
 #include "library/library_compression.h"
 #include "library/library_scan.h"
+#include "platform/atomic_file.h"
 #include "platform/file_system.h"
 #include "support/test_folder.h"
 

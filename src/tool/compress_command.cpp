@@ -12,6 +12,7 @@
 #include "library/game_list.h"
 #include "library/library_compression.h"
 #include "library/library_scan.h"
+#include "rom/format_text.h"
 #include "tool/commands.h"
 #include "tool/home_options.h"
 #include "tool/terminal_progress.h"
@@ -65,8 +66,8 @@ std::optional<CompressOptions> parseArguments(const Arguments& arguments, std::o
             }
             options.home = arguments[++i];
         } else {
-            err << "qvrtool compress: unknown argument \"" << argument << "\"\nUsage: qvrtool "
-                << kCompressUsage;
+            err << "qvrtool compress: unknown argument \"" << visibleText(argument)
+                << "\"\nUsage: qvrtool " << kCompressUsage;
             return std::nullopt;
         }
     }
@@ -87,20 +88,21 @@ void printPlan(const CompressionPlan& plan, std::ostream& out) {
     int archives = 0, files = 0, setAside = 0;
     uint64_t before = 0, after = 0;
     const auto printArchive = [&](const PlannedArchive& archive) {
-        out << "archive " << archive.target << "\n";
+        out << "archive " << visibleText(archive.target) << "\n";
         for (const PackedFile& file : archive.files)
-            out << "  " << file.entryName << " (" << file.size << " bytes)\n";
+            out << "  " << visibleText(file.entryName) << " (" << file.size << " bytes)\n";
         ++archives;
         files += int(archive.files.size());
         before += archive.bytes();
         after += estimatedSize(archive);
     };
     const auto printMove = [&](const char* kind, const PlannedMove& move) {
-        out << kind << " " << move.from << " -> " << move.folder << "/" << move.name << "\n";
+        out << kind << " " << visibleText(move.from) << " -> " << visibleText(move.folder) << "/"
+            << visibleText(move.name) << "\n";
     };
     for (const GamePlan& game : plan.games) {
         if (game.folderUnsafe)
-            out << "left alone " << game.game << ": "
+            out << "left alone " << visibleText(game.game) << ": "
                 << compressionProblemText(CompressionProblem::folderUnsafe) << "\n";
         if (game.romArchive) printArchive(*game.romArchive);
         for (const PlannedMove& move : game.setAside) printMove("set aside", move);
@@ -120,13 +122,16 @@ int runCompression(AppState& app, const std::vector<const RomInfo*>& listed, std
     TerminalProgress progress(err);
     const CompressionResult result = compressLibrary(app, signals, listed, progress);
     for (const CompressionFailure& failure : result.failures)
-        err << "qvrtool compress: not compressed or moved: " << failure.what << ": "
+        err << "qvrtool compress: not compressed or moved: " << visibleText(failure.what) << ": "
             << compressionProblemText(failure.problem) << "\n";
     bool saved = true;
     if (result.rescanFollows()) {
         SilentMessages messages;
-        saved = runLibraryScan(app, signals, progress, messages).databaseSaved;
-        if (!saved) err << "qvrtool compress: could not write \"" << app.databasePath() << "\"\n";
+        const ScanResult scan = runLibraryScan(app, signals, progress, messages);
+        saved = scan.databaseSaved;
+        if (!saved)
+            err << "qvrtool compress: could not write \"" << visibleText(app.databasePath())
+                << "\": " << scan.databaseWrite.cause() << "\n";
     }
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
     out << result.archivesMade << " archives made (" << result.filesPacked << " files, "
@@ -156,12 +161,12 @@ int compressCommand(const Arguments& arguments, std::ostream& out, std::ostream&
     }
     switch (readLibraryFile(app.databasePath(), app.library, false)) {
         case kLibraryNotOpened:
-            err << "qvrtool compress: no game database \"" << app.databasePath()
+            err << "qvrtool compress: no game database \"" << visibleText(app.databasePath())
                 << "\" (run qvrtool scan first)\n";
             return kExitNoGames;
         case kLibraryCrcError:
-            err << "qvrtool compress: \"" << app.databasePath() << "\": " << kLibraryCrcMessage
-                << "\n";
+            err << "qvrtool compress: \"" << visibleText(app.databasePath())
+                << "\": " << kLibraryCrcMessage << "\n";
             return kExitDamagedDatabase;
         default:
             break;
@@ -170,7 +175,8 @@ int compressCommand(const Arguments& arguments, std::ostream& out, std::ostream&
     for (const GameListItem& item : buildGameList(app.library, app.settings()))
         listed.push_back(item.game);
     if (listed.empty()) {
-        err << "qvrtool compress: no game is listed in \"" << app.databasePath() << "\"\n";
+        err << "qvrtool compress: no game is listed in \"" << visibleText(app.databasePath())
+            << "\"\n";
         return kExitNoGames;
     }
     if (options->dryRun) {

@@ -69,7 +69,9 @@ inline void expectNothingLost(const Tree& before, const std::string& root) {
     }
     for (const auto& entries : archives)
         for (const auto& [name, data] : entries) places.emplace_back(name, &data);
-    for (const auto& [path, data] : before) {
+    for (const auto& file : before) {
+        const std::string& path = file.first;
+        const Bytes& data = file.second;
         if (path.ends_with(".zip")) {
             EXPECT_EQ(after.count(path) ? after.at(path) : Bytes{}, data)
                 << path << " was an archive before and must not change";

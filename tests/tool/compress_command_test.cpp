@@ -53,7 +53,7 @@ protected:
         game->fileName = "Hero.smc";
         game->header.country = 1;
         library.games.push_back(std::move(game));
-        ASSERT_TRUE(saveLibrary(tree.file("home/qvr.dat"), library, config.defaultOptions));
+        ASSERT_TRUE(saveLibrary(tree.file("home/qvr.dat"), library, config.defaultOptions).ok());
     }
     std::string home() const { return tree.file("home"); }
     ToolProcess compress(std::vector<std::string> arguments) const {
