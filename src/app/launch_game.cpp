@@ -10,8 +10,10 @@
 #include "app/snapshot_conversion.h"
 #include "archive/folder_helpers.h"
 #include "emulator/command_line.h"
+#include "emulator/dos_name_swap.h"
 #include "emulator/emulator_files.h"
 #include "emulator/emulator_runner.h"
+#include "emulator/emulator_settings_file.h"
 #include "model/rom_info.h"
 #include "platform/file_system.h"
 
@@ -54,6 +56,16 @@ bool learnChangedOptions(AppState& app, RomInfo& game, MessageSink& messages, bo
     return true;
 }
 
+// A game without its own options leaves the emulator's settings as they are, but for the save
+// folder, which must be in the running program's form: only that is rewritten.
+void writeRunSaveDirectory(const AppState& app, const std::string& saveDirectory,
+                           MessageSink& messages) {
+    GameOptions asTheyAre = app.config.defaultOptions;
+    readEmulatorSettings(app.emulator.folder, app.emulator.build, asTheyAre, messages);
+    writeEmulatorSettings(app.emulator.folder, app.emulator.build, asTheyAre, saveDirectory,
+                          messages);
+}
+
 }  // namespace
 
 LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelection& selection,
@@ -65,6 +77,8 @@ LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelec
     }
     // The watcher of the previous launch must have packed that game's files.
     { std::lock_guard previousWatcher(signals.SaveWatchLock); }
+    // A run through DOSBox that never ended may have left save files under a short alias.
+    undoInterruptedSwap(dosNameJournalPath(app.programFolder));
     app.lastLaunchedIndex = selection.index;
     RomInfo& game = *selection.game;
     const FrontendSettings& settings = app.settings();
@@ -79,7 +93,17 @@ LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelec
         return result;
     }
 
+    const std::string runnerProblem = services.runner.problem();
+    if (!runnerProblem.empty()) {
+        result.outcome = LaunchOutcome::emulatorNotStarted;
+        services.messages.showMessage(runnerProblem, kEmulatorNotStartedCaption);
+        return result;
+    }
+
     const std::string saveFolder = app.inProgramFolder(settings.saveDirectory);
+    // The emulator reads its save folder in the form the running program sees it.
+    commandSettings.saveDirectory =
+        services.runner.saveDirectory(settings.saveDirectory, saveFolder);
     const std::string setAside = setAsideScreenshots(saveFolder);
     const SaveStateHistory files(saveFolder, game.fileName);
     unpackSaveArchive(files);
@@ -90,12 +114,20 @@ LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelec
     {
         // Cleared, and the preview resumed, once the new snapshots are in place.
         BusyPeriod busy(signals);
-        services.watcher.start({saveFolder, game.fileName, slots});
+        RunNames names = services.runner.prepareNames(saveFolder, game.fileName);
+        SaveWatchInputs watch{saveFolder, game.fileName, slots};
+        watch.runFileName = names.fileName;
+        watch.restoreNames = std::move(names.restore);
+        services.watcher.start(std::move(watch));
+        if (!game.options && commandSettings.saveDirectory != settings.saveDirectory)
+            writeRunSaveDirectory(app, commandSettings.saveDirectory, services.messages);
         const EmulatorCommandLine command = buildCommandLine(
             game, app.emulator, app.defaultOptions(), commandSettings, services.messages);
         const EmulatorRun run =
             services.runner.run(command, [&services] { services.waiter.keepAlive(); });
         services.watcher.runEnded();
+        if (!run.problem.empty())
+            services.messages.showMessage(run.problem, kEmulatorNotStartedCaption);
         result.outcome = run.outcome == RunOutcome::ended ? LaunchOutcome::played
                                                           : LaunchOutcome::emulatorNotStarted;
         result.exitCode = run.exitCode;
@@ -110,7 +142,7 @@ LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelec
 
     result.optionsLearned = learnChangedOptions(app, game, services.messages, result.librarySaved);
     writeEmulatorFiles(app.emulator.folder, app.emulator.build, app.defaultOptions(),
-                       settings.saveDirectory, services.messages);
+                       commandSettings.saveDirectory, services.messages);
     return result;
 }
 
