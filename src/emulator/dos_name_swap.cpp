@@ -34,8 +34,9 @@ bool stemTaken(const std::string& stem, const std::vector<std::string>& names) {
 
 // An extension the DOS program can be shown: a short name of its own ("SRM", "ZS1", "Z10").
 bool dosExtension(const std::string& extension) {
-    return !extension.empty() && extension.size() <= 3 && isShortName("X." + extension) &&
-           !platform::equalsIgnoreCase(extension, "ZIP");
+    std::string upper = extension;
+    std::transform(upper.begin(), upper.end(), upper.begin(), platform::asciiUpper);
+    return !upper.empty() && isShortName("X." + upper) && upper != "ZIP";
 }
 
 std::vector<std::string> namesIn(const std::string& folder) {
