@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -169,7 +170,12 @@ std::vector<int> findProcesses(const std::string& entry, const std::string& prog
         const std::string name = process.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
         const std::vector<std::string> arguments = procTexts(process.path() / "cmdline");
-        if (arguments.empty() || !namesProgram(arguments.front(), programName)) continue;
+        // A loader (Wine's) names the program second until it has taken the program's name.
+        const bool named = std::any_of(
+            arguments.begin(),
+            arguments.begin() + std::min<ptrdiff_t>(2, ptrdiff_t(arguments.size())),
+            [&](const std::string& argument) { return namesProgram(argument, programName); });
+        if (!named) continue;
         // Another user's environment cannot be read: such a process is never ours.
         const std::vector<std::string> environment = procTexts(process.path() / "environ");
         if (std::find(environment.begin(), environment.end(), entry) != environment.end())

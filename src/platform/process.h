@@ -28,9 +28,10 @@ std::optional<int> runAndWait(const ProcessCommand& command, bool highPriority,
                               const std::function<void()>& whileWaiting,
                               std::chrono::milliseconds interval);
 
-// Our own processes whose environment holds `entry` ("NAME=value", exactly) and whose first
-// argument names `programName` after its last '/' or '\' (without regard to ASCII case): how a
-// program is found again after a launcher that started it has handed it on and ended.
+// Our own processes whose environment holds `entry` ("NAME=value", exactly) and whose first or
+// second argument (a loader's program) names `programName` after its last '/' or '\' (without
+// regard to ASCII case): how a program is found again after a launcher that started it has
+// handed it on and ended.
 std::vector<int> findProcesses(const std::string& entry, const std::string& programName);
 
 // Waits until the process `pid` (any process, not only a child of ours) has ended, calling
