@@ -56,16 +56,6 @@ bool learnChangedOptions(AppState& app, RomInfo& game, MessageSink& messages, bo
     return true;
 }
 
-// A game without its own options leaves the emulator's settings as they are, but for the save
-// folder, which must be in the running program's form: only that is rewritten.
-void writeRunSaveDirectory(const AppState& app, const std::string& saveDirectory,
-                           MessageSink& messages) {
-    GameOptions asTheyAre = app.config.defaultOptions;
-    readEmulatorSettings(app.emulator.folder, app.emulator.build, asTheyAre, messages);
-    writeEmulatorSettings(app.emulator.folder, app.emulator.build, asTheyAre, saveDirectory,
-                          messages);
-}
-
 }  // namespace
 
 LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelection& selection,
@@ -119,8 +109,11 @@ LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelec
         watch.runFileName = names.fileName;
         watch.restoreNames = std::move(names.restore);
         services.watcher.start(std::move(watch));
+        // A game without its own options leaves the emulator's settings as they are, but for
+        // the save folder, which must be in the form the running program reads.
         if (!game.options && commandSettings.saveDirectory != settings.saveDirectory)
-            writeRunSaveDirectory(app, commandSettings.saveDirectory, services.messages);
+            writeEmulatorSaveDirectory(app.emulator.folder, app.emulator.build,
+                                       commandSettings.saveDirectory, services.messages);
         const EmulatorCommandLine command = buildCommandLine(
             game, app.emulator, app.defaultOptions(), commandSettings, services.messages);
         const EmulatorRun run =

@@ -103,9 +103,12 @@ DosNameSwap swapToAlias(const std::string& journalPath, const std::string& saveF
         if (extension && dosExtension(*extension)) swap.renamed.push_back(name);
     }
     // Written down before the first rename: without the journal nothing is renamed, since a
-    // run killed half-way could not be undone.
+    // run killed half-way could not be undone. It guards against QVR or the emulator being
+    // killed, which the system's cache survives; after a crash of the system itself the files
+    // may keep the alias, but nothing is lost.
     const std::string text = journalText(swap);
-    if (!platform::writeFileAtomically(journalPath, text.data(), text.size())) {
+    if (!platform::writeFileAtomically(journalPath, text.data(), text.size(),
+                                       platform::Durability::cached)) {
         swap.renamed.clear();
         return swap;
     }

@@ -53,6 +53,13 @@ std::optional<SettingsFileContent> loadSettingsFile(const std::string& emulatorF
     }
 }
 
+void writeSettingsFile(const SettingsFileContent& content, const std::string& text,
+                       MessageSink& messages) {
+    const std::string written = text + content.afterText;
+    if (!platform::writeFileAtomically(content.path, written.data(), written.size()))
+        messages.showMessage(kWriteFailedMessage, kWriteFailedCaption);
+}
+
 }  // namespace
 
 void readEmulatorSettings(const std::string& emulatorFolder, EmulatorBuild build,
@@ -66,10 +73,18 @@ void writeEmulatorSettings(const std::string& emulatorFolder, EmulatorBuild buil
                            MessageSink& messages) {
     std::optional<SettingsFileContent> content = loadSettingsFile(emulatorFolder, build, messages);
     if (!content) return;
-    std::string written =
-        rewriteSettingsText(std::move(content->text), options, saveDirectory) + content->afterText;
-    if (!platform::writeFileAtomically(content->path, written.data(), written.size()))
-        messages.showMessage(kWriteFailedMessage, kWriteFailedCaption);
+    writeSettingsFile(*content, rewriteSettingsText(content->text, options, saveDirectory),
+                      messages);
+}
+
+void writeEmulatorSaveDirectory(const std::string& emulatorFolder, EmulatorBuild build,
+                                const std::string& saveDirectory, MessageSink& messages) {
+    std::optional<SettingsFileContent> content = loadSettingsFile(emulatorFolder, build, messages);
+    if (!content) return;
+    GameOptions asTheyAre;
+    readSettingsText(content->text, asTheyAre);
+    std::string text = rewriteSettingsText(content->text, asTheyAre, saveDirectory);
+    if (text != content->text) writeSettingsFile(*content, text, messages);
 }
 
 }  // namespace qvr
