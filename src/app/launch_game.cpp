@@ -52,7 +52,7 @@ bool learnChangedOptions(AppState& app, RomInfo& game, MessageSink& messages, bo
         *game.options = copy;
     else
         game.options = std::make_unique<GameOptions>(copy);
-    saved = saveLibrary(app.databasePath(), app.library, app.defaultOptions());
+    saved = saveLibrary(app.databasePath(), app.library, app.defaultOptions()).ok();
     return true;
 }
 
@@ -61,7 +61,11 @@ bool learnChangedOptions(AppState& app, RomInfo& game, MessageSink& messages, bo
 LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelection& selection,
                         const LaunchServices& services) {
     LaunchResult result;
-    if (!selection.game) {
+    // The launch stores the game's options in its record: the library's own, writable one.
+    RomInfo* record = nullptr;
+    for (const auto& owned : app.library.games)
+        if (owned.get() == selection.game) record = owned.get();
+    if (!record) {
         services.messages.showMessage(kNoGameSelectedMessage, kNoGameSelectedCaption);
         return result;
     }
@@ -70,7 +74,7 @@ LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelec
     // A run through DOSBox that never ended may have left save files under a short alias.
     undoInterruptedSwap(dosNameJournalPath(app.programFolder));
     app.lastLaunchedIndex = selection.index;
-    RomInfo& game = *selection.game;
+    RomInfo& game = *record;
     const FrontendSettings& settings = app.settings();
 
     // The emulator runs in its own folder: the ROM path it is given must not be relative.

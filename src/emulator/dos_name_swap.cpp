@@ -4,6 +4,7 @@
 
 #include "emulator/foreign_paths.h"
 #include "platform/ascii_case.h"
+#include "platform/atomic_file.h"
 #include "platform/file_system.h"
 
 namespace qvr {
@@ -108,7 +109,8 @@ DosNameSwap swapToAlias(const std::string& journalPath, const std::string& saveF
     // may keep the alias, but nothing is lost.
     const std::string text = journalText(swap);
     if (!platform::writeFileAtomically(journalPath, text.data(), text.size(),
-                                       platform::Durability::cached)) {
+                                       platform::Durability::cached)
+             .ok()) {
         swap.renamed.clear();
         return swap;
     }

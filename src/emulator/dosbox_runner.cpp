@@ -8,6 +8,7 @@
 #include "emulator/dos_name_swap.h"
 #include "emulator/foreign_paths.h"
 #include "platform/ascii_case.h"
+#include "platform/atomic_file.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
 
@@ -67,7 +68,8 @@ public:
     bool write(const std::string& name, const std::string& text) {
         const std::string at = platform::joinPath(path_, name);
         if (!platform::writeFileAtomically(at, text.data(), text.size(),
-                                           platform::Durability::cached))
+                                           platform::Durability::cached)
+                 .ok())
             return false;
         made_.push_back(at);
         return true;
@@ -137,6 +139,7 @@ public:
         dosbox.arguments.push_back("-conf");
         dosbox.arguments.push_back(platform::joinPath(*folder, kConfigurationName));
         dosbox.workingFolder = command.process.workingFolder;
+        dosbox.outputToErrors = true;
         // DOSBox is the emulator's process: it ends when the emulator does.
         const auto exitCode = platform::runAndWait(dosbox, true, keepAlive, kKeepAliveInterval);
         if (!exitCode) return notStarted({});

@@ -6,6 +6,7 @@
 #include "emulator/emulator_file_lookup.h"
 #include "emulator/emulator_settings_text.h"
 #include "model/user_interaction.h"
+#include "platform/atomic_file.h"
 #include "platform/file_system.h"
 
 namespace qvr {
@@ -56,8 +57,14 @@ std::optional<SettingsFileContent> loadSettingsFile(const std::string& emulatorF
 void writeSettingsFile(const SettingsFileContent& content, const std::string& text,
                        MessageSink& messages) {
     const std::string written = text + content.afterText;
-    if (!platform::writeFileAtomically(content.path, written.data(), written.size()))
-        messages.showMessage(kWriteFailedMessage, kWriteFailedCaption);
+    const platform::WriteResult result =
+        platform::writeFileAtomically(content.path, written.data(), written.size());
+    if (!result.ok()) {
+        std::string message = kWriteFailedMessage;
+        message += "\n";
+        message += result.cause();
+        messages.showMessage(message, kWriteFailedCaption);
+    }
 }
 
 }  // namespace

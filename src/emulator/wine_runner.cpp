@@ -49,6 +49,7 @@ public:
         if (!command.process.arguments.empty())
             wine.arguments.back() = wineDrivePath(wine.arguments.back());
         wine.workingFolder = command.process.workingFolder;
+        wine.outputToErrors = true;
         wine.environment = wineEnvironment([](const std::string& name) {
             const char* value = std::getenv(name.c_str());
             return value ? std::optional<std::string>(value) : std::nullopt;

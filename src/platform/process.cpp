@@ -51,6 +51,9 @@ public:
     SpawnSetup(const SpawnSetup&) = delete;
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 
+    bool outputToErrors() {
+        return posix_spawn_file_actions_adddup2(&actions_, STDERR_FILENO, STDOUT_FILENO) == 0;
+    }
     bool changeFolder(const std::string& folder) {
         return posix_spawn_file_actions_addchdir_np(&actions_, folder.c_str()) == 0;
     }
@@ -152,6 +155,7 @@ std::optional<pid_t> startProcess(const ProcessCommand& command, bool highPriori
     SpawnSetup setup;
     if (!command.workingFolder.empty() && !setup.changeFolder(command.workingFolder))
         return std::nullopt;
+    if (command.outputToErrors && !setup.outputToErrors()) return std::nullopt;
     // glibc starts the child with vfork semantics and reports a failed chdir or exec here.
     pid_t pid = 0;
     if (posix_spawn(&pid, executable.c_str(), setup.actions(), setup.attributes(), argv.data(),

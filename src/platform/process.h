@@ -16,6 +16,9 @@ struct ProcessCommand {
     // Changes to our own environment for the program: a variable set to a value, or removed
     // when the value is empty (nullopt).
     std::map<std::string, std::optional<std::string>> environment{};
+    // The program's standard output goes where our standard error goes: for a helper program
+    // whose chatter must not mix with what we print.
+    bool outputToErrors = false;
 };
 
 // Starts the program and waits for it to end; its exit code, or nullopt when it could not be
