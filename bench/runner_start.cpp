@@ -66,7 +66,7 @@ public:
 struct Setup {
     test::TestFolder dir;
     AppState app;
-    RomInfo game;
+    RomInfo* game = nullptr;  // the library's record
 
     Setup(const std::string& standin, const std::string& exeName, const std::string& settings,
           const std::string& romName) {
@@ -83,14 +83,16 @@ struct Setup {
         app.settings().snapshotPath = dir.file("snap");
         app.settings().emulatorExe = exe;
         app.emulator = detectEmulator(exe);
-        game.fileName = romName;
+        app.library.games.push_back(std::make_unique<RomInfo>());
+        game = app.library.games.back().get();
+        game->fileName = romName;
     }
 
     // The command a launch builds: the executable in its folder, the ROM path last.
     EmulatorCommandLine command() const {
         EmulatorCommandLine line;
         line.process.executable = app.settings().emulatorExe;
-        line.process.arguments = {dir.file("games/" + game.fileName)};
+        line.process.arguments = {dir.file("games/" + game->fileName)};
         line.process.workingFolder = dir.file("emu");
         return line;
     }
@@ -143,7 +145,7 @@ Figures measure(Setup& setup, const platform::ProcessCommand& byHand, int rounds
         setup.clearSaveFolder();
         figures.runner.push_back(timed([&] {
             auto runner = makeEmulatorRunner(setup.app.emulator, setup.app.programFolder);
-            RunNames names = runner->prepareNames(setup.dir.file("save"), setup.game.fileName);
+            RunNames names = runner->prepareNames(setup.dir.file("save"), setup.game->fileName);
             if (runner->run(setup.command(), [] {}).outcome != RunOutcome::ended)
                 std::fprintf(stderr, "  (the runner did not start it)\n");
             if (names.restore) names.restore();
@@ -156,7 +158,7 @@ Figures measure(Setup& setup, const platform::ProcessCommand& byHand, int rounds
         TimedRunner runner(makeEmulatorRunner(setup.app.emulator, setup.app.programFolder));
         LaunchWaiter waiter;
         const LaunchResult result =
-            launchGame(setup.app, signals, {0, &setup.game}, {messages, runner, waiter, watcher});
+            launchGame(setup.app, signals, {0, setup.game}, {messages, runner, waiter, watcher});
         watcher.wait();
         const auto end = Clock::now();
         if (result.outcome != LaunchOutcome::played || result.snapshotsConverted != 1)
@@ -191,9 +193,9 @@ void print(const char* what, const Figures& f, double runnerOwn) {
         median(f.byHand), median(f.runner), median(f.launch));
     const double before = median(f.before), after = median(f.after);
     std::printf(
-        "  QVR's own time: launch before the run %5.1f ms + runner %5.1f ms = %5.1f ms "
-        "to the program's start; after the run %5.1f ms\n",
-        before, runnerOwn, before + runnerOwn, after);
+        "  QVR's own time: before the run %5.1f ms + the runner around its program %5.1f ms"
+        " + after the run %5.1f ms = %5.1f ms\n",
+        before, runnerOwn, after, before + runnerOwn + after);
 }
 
 void direct() {
@@ -223,6 +225,7 @@ void wine() {
         {"ZSNESW.EXE", wineDrivePath(setup.dir.file("games/Super Mario World.smc"))},
         setup.dir.file("emu"),
         {}};
+    byHand.outputToErrors = true;  // as the runner does
     // The prefix is made once, and its wineserver kept running: a warm prefix.
     platform::runAndWait(byHand, false);
     platform::ProcessCommand server{"/usr/bin/wineserver", {"-p"}, "", {}};
@@ -253,6 +256,7 @@ void dosbox() {
                         "\"\nC:\nZSNES.EXE E:\\SMW.SMC\nEXIT\n");
     platform::ProcessCommand byHand{
         "/usr/bin/dosbox", {"-conf", setup.dir.file("dosbox.conf")}, setup.dir.file("emu"), {}};
+    byHand.outputToErrors = true;  // as the runner does
     const Figures figures = measure(setup, byHand, 8);
     const std::string journal = dosNameJournalPath(setup.app.programFolder);
     print("DOS program through DOSBox", figures, runnerOwnWork(setup, [&](RunnerProgram program) {
