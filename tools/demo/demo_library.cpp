@@ -24,13 +24,17 @@ using platform::WriteResult;
 
 constexpr uint8_t kLoRomMap = 0x20;
 constexpr uint8_t kHiRomMap = 0x21;
+constexpr uint8_t kFastRom = 0x10;  // in the map mode byte
+// The program bytes at the start of each image; the rest is 0xFF, the padding of an EPROM
+// that was never written, so the images pack as small as real ones.
+constexpr size_t kProgramBytes = 16 * 1024;
 constexpr uint8_t kRomOnly = 0x00;
 constexpr uint8_t kRomRamBattery = 0x02;
 // Size codes: the image holds 2^code kilobytes.
 constexpr uint8_t kSize256K = 0x08;
 constexpr uint8_t kSize512K = 0x09;
 
-enum class Map { lo, hi };
+enum class Map { lo, hi, hiFast };
 
 struct Cartridge {
     std::string_view title;
@@ -41,12 +45,23 @@ struct Cartridge {
     uint32_t seed;  // makes every image's bytes its own
 };
 
+// Bytes that look like a program: different for every seed, and not all alike.
+Bytes programBytes(uint32_t seed) {
+    Bytes bytes(kProgramBytes);
+    uint32_t state = seed * 2654435761u + 1;
+    for (uint8_t& byte : bytes) {
+        state = state * 1664525u + 1013904223u;
+        byte = uint8_t(state >> 24);
+    }
+    return bytes;
+}
+
 Bytes image(const Cartridge& c, size_t bytes, bool copierHeader = false) {
     test::RomImageBuilder builder;
-    if (c.map == Map::hi)
-        builder.hiRom().mapMode(kHiRomMap);
-    else
+    if (c.map == Map::lo)
         builder.loRom().mapMode(kLoRomMap);
+    else
+        builder.hiRom().mapMode(c.map == Map::hiFast ? kHiRomMap | kFastRom : kHiRomMap);
     return builder.title(c.title)
         .country(c.country)
         .licensee(c.licensee)
@@ -54,7 +69,8 @@ Bytes image(const Cartridge& c, size_t bytes, bool copierHeader = false) {
         .sramSizeCode(c.batteryRam ? 3 : 0)
         .romSizeCode(bytes > 256 * 1024 ? kSize512K : kSize256K)
         .sizeBytes(bytes)
-        .variedFiller(c.seed)
+        .filler(0xFF)
+        .bytesAt(0, programBytes(c.seed))
         .copierHeader(copierHeader)
         .withCorrectChecksum()
         .build();
@@ -117,7 +133,7 @@ constexpr Cartridge kRallySprint{"RALLY SPRINT", Map::hi, 9, 0x13, false, 14};
 constexpr Cartridge kFrogHop{"FROG HOP", Map::lo, 6, 0x26, false, 15};
 constexpr Cartridge kDungeonQuest{"DUNGEON QUEST", Map::lo, 1, 0x17, true, 16};
 constexpr Cartridge kTinyTennis{"TINY TENNIS", Map::lo, 0, 0x29, false, 17};
-constexpr Cartridge kSkyCastle{"SKY CASTLE", Map::hi, 8, 0x1F, true, 18};
+constexpr Cartridge kSkyCastle{"SKY CASTLE", Map::hiFast, 8, 0x1F, true, 18};
 constexpr Cartridge kTowerOfBits{"TOWER OF BITS", Map::lo, 1, 0x0A, false, 19};
 
 constexpr size_t kSmall = 256 * 1024;
