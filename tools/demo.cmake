@@ -10,14 +10,13 @@ target_include_directories(qvr_demo PUBLIC ${CMAKE_CURRENT_LIST_DIR}
   PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 target_link_libraries(qvr_demo PUBLIC qvr_core)
 
-add_executable(qvr_demo_home ${CMAKE_CURRENT_LIST_DIR}/demo/demo_home_main.cpp)
-target_link_libraries(qvr_demo_home PRIVATE qvr_demo)
-
+# The parts drawn by the user interface: the stand-in's window and the first-run skin's colours.
 if(QVR_BUILD_UI)
   add_library(qvr_demo_window STATIC ${CMAKE_CURRENT_LIST_DIR}/demo/standin_window.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/demo/standin_window.h)
-  target_link_libraries(qvr_demo_window PUBLIC qvr_demo qvr_standin Qt6::Widgets)
-  target_compile_definitions(qvr_demo_window PUBLIC QT_NO_KEYWORDS)
+    ${CMAKE_CURRENT_LIST_DIR}/demo/standin_window.h ${CMAKE_CURRENT_LIST_DIR}/demo/skin_colours.cpp)
+  target_link_libraries(qvr_demo_window PUBLIC qvr_demo qvr_standin qvr_ui)
+  add_executable(qvr_demo_home ${CMAKE_CURRENT_LIST_DIR}/demo/demo_home_main.cpp)
+  target_link_libraries(qvr_demo_home PRIVATE qvr_demo_window)
   add_executable(qvr_demo_standin ${CMAKE_CURRENT_LIST_DIR}/demo/standin_window_main.cpp)
   target_link_libraries(qvr_demo_standin PRIVATE qvr_demo_window)
   add_dependencies(qvr_demo_home qvr_demo_standin)

@@ -34,7 +34,12 @@ protected:
     std::string home() const { return folder.file("demo"); }
     std::string inHome(const std::string& name) const { return home() + "/" + name; }
     demo::DemoHomeResult prepare(bool reset = false) const {
-        return demo::prepareDemoHome(home(), folder.file("bin/qvr_demo_standin"), reset);
+        return demo::prepareDemoHome(home(), parts(), reset);
+    }
+    demo::DemoHomeParts parts() const {
+        demo::DemoHomeParts parts{folder.file("bin/qvr_demo_standin"), {}};
+        for (size_t i = 0; i < parts.colours.bytes.size(); ++i) parts.colours.bytes[i] = uint8_t(i);
+        return parts;
     }
 
     TestFolder folder;
@@ -104,6 +109,7 @@ TEST_F(DemoHome, ItsEmulatorIsTheStandInWithTheDemoFolders) {
     EXPECT_EQ(s.romPath, inHome("GAMES"));
     EXPECT_EQ(s.saveDirectory, inHome("SAVE"));
     EXPECT_EQ(s.snapshotPath, inHome("SNAP"));
+    EXPECT_EQ(contents.colourScheme.bytes, parts().colours.bytes);
     for (const char* folderName : {"SAVE", "SNAP", "SKINS"})
         EXPECT_TRUE(platform::folderExists(inHome(folderName))) << folderName;
 
@@ -147,7 +153,7 @@ TEST_F(DemoHome, NeverEmptiesAFolderThatIsNotOne) {
     }
     // An empty folder is taken.
     std::filesystem::create_directories(folder.file("empty"));
-    EXPECT_EQ(demo::prepareDemoHome(folder.file("empty"), "standin", false).status,
+    EXPECT_EQ(demo::prepareDemoHome(folder.file("empty"), parts(), false).status,
               DemoHomeStatus::created);
 }
 

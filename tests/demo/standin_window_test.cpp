@@ -12,6 +12,7 @@
 #include "app/snapshot_conversion.h"
 #include "demo/cartridge_title.h"
 #include "demo/demo_library.h"
+#include "demo/skin_colours.h"
 #include "platform/file_system.h"
 #include "support/test_folder.h"
 
@@ -74,6 +75,9 @@ TEST_F(StandinWindowTest, ButtonsAndKeysSaveAStateTakeScreenshotsAndQuit) {
     QTest::mouseClick(window.screenshotButton(), Qt::LeftButton);
     QTest::keyClick(&window, Qt::Key_F12);
     EXPECT_EQ(window.statusText(), "Screenshot taken: IMAG0001.bmp");
+    // With QVR_SCREENSHOT set, a picture of the window for the README is written there.
+    if (const QString picture = qEnvironmentVariable("QVR_SCREENSHOT"); !picture.isEmpty())
+        EXPECT_TRUE(window.grab().save(picture, "PNG"));
     const auto bmp = folder.read("save/IMAG0000.bmp");
     ASSERT_GE(bmp.size(), 2u);
     EXPECT_EQ(bmp[0], 'B');
@@ -89,6 +93,14 @@ TEST_F(StandinWindowTest, ButtonsAndKeysSaveAStateTakeScreenshotsAndQuit) {
     window.show();
     QTest::mouseClick(window.quitButton(), Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
+}
+
+// The demo's qvr.cfg takes the first-run skin's colours: a scheme of zeros would paint the
+// list and the information panel black on black.
+TEST_F(StandinWindowTest, TheDemoTakesTheDefaultSkinsColours) {
+    const ColourScheme colours = demo::defaultSkinColours();
+    for (ColourComponent part : {ColourComponent::GamesList, ColourComponent::Stats})
+        EXPECT_FALSE(colours.foreground(part) == colours.background(part)) << int(part);
 }
 
 TEST_F(StandinWindowTest, AFailedWriteIsShownNotHidden) {

@@ -102,17 +102,19 @@ DemoHomeResult writeEmulator(const std::string& folder, const std::string& stand
     return {DemoHomeStatus::created, "", 0};
 }
 
-DemoHomeResult create(const std::string& folder, const std::string& standinProgram) {
+DemoHomeResult create(const std::string& folder, const DemoHomeParts& parts) {
     AppState app;
     app.programFolder = folder;
     applyFirstRunDefaults(folder, app.config);
+    app.config.colourScheme = parts.colours;
     FrontendSettings& settings = app.settings();
     for (const std::string& path :
          {settings.romPath, settings.saveDirectory, settings.snapshotPath, settings.skinsDirectory})
         if (!platform::createFolder(path)) return failed("cannot create " + path);
     if (auto result = writeDemoLibrary(settings.romPath); !result.ok())
         return failed("the demo's ROM images", result);
-    if (DemoHomeResult emulator = writeEmulator(folder, standinProgram, settings.saveDirectory);
+    if (DemoHomeResult emulator =
+            writeEmulator(folder, parts.standinProgram, settings.saveDirectory);
         emulator.status == DemoHomeStatus::failed)
         return emulator;
 
@@ -134,8 +136,7 @@ DemoHomeResult create(const std::string& folder, const std::string& standinProgr
 
 }  // namespace
 
-DemoHomeResult prepareDemoHome(const std::string& folder, const std::string& standinProgram,
-                               bool reset) {
+DemoHomeResult prepareDemoHome(const std::string& folder, const DemoHomeParts& parts, bool reset) {
     const std::string marker = platform::joinPath(folder, kDemoMarkerName);
     std::error_code error;
     const bool hasMarker = platform::fileExists(marker);
@@ -150,7 +151,7 @@ DemoHomeResult prepareDemoHome(const std::string& folder, const std::string& sta
         "This folder is QVR's demo home, made by qvr_demo_home. It is emptied and made anew by\n"
         "`bash scripts/run.sh --reset`; keep nothing of your own here.\n";
     if (auto result = writeText(marker, note); !result.ok()) return failed(marker, result);
-    return create(folder, standinProgram);
+    return create(folder, parts);
 }
 
 }  // namespace qvr::demo

@@ -3,7 +3,10 @@
 // collection (GAMES), the save, snapshot and skins folders, a stand-in emulator (ZSNES) that
 // opens a window of its own, qvr.cfg written by QVR's own settings writer, and qvr.dat from a
 // finished scan. A marker file claims the folder: the demo never empties a folder without it.
+#include <cstddef>  // model/colour_scheme.h uses size_t without it
 #include <string>
+
+#include "model/colour_scheme.h"
 
 namespace qvr::demo {
 
@@ -23,10 +26,14 @@ struct DemoHomeResult {
     int games = 0;  // found by the scan (created only)
 };
 
+// What the demo home takes from outside: the window's parts are drawn by the user interface.
+struct DemoHomeParts {
+    std::string standinProgram;  // the interactive stand-in that the emulator script starts
+    ColourScheme colours;        // the first-run skin's colours, which QVR's first start takes
+};
+
 // Makes the demo home in `folder` (an absolute path) unless a complete one is there; `reset`
-// makes it anew. `standinProgram` is the interactive stand-in the emulator script starts.
-// Nothing is written outside `folder`.
-DemoHomeResult prepareDemoHome(const std::string& folder, const std::string& standinProgram,
-                               bool reset);
+// makes it anew. Nothing is written outside `folder`.
+DemoHomeResult prepareDemoHome(const std::string& folder, const DemoHomeParts& parts, bool reset);
 
 }  // namespace qvr::demo

@@ -6,6 +6,7 @@
 // PROGRAM is the interactive stand-in emulator, by default qvr_demo_standin beside this
 // program. Exit codes: 0 made or already there; 1 a write or the scan failed; 2 wrong command
 // line; 3 FOLDER holds files of something else and was left alone.
+#include <QGuiApplication>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "demo/demo_home.h"
+#include "demo/skin_colours.h"
 
 namespace {
 
@@ -68,9 +70,14 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    // The skin's pictures are drawn without a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication application(qtArgc, argv);
     using qvr::demo::DemoHomeStatus;
+    const qvr::demo::DemoHomeParts parts{options->standin, qvr::demo::defaultSkinColours()};
     const qvr::demo::DemoHomeResult result =
-        qvr::demo::prepareDemoHome(options->folder, options->standin, options->reset);
+        qvr::demo::prepareDemoHome(options->folder, parts, options->reset);
     const char* folder = options->folder.c_str();
     switch (result.status) {
         case DemoHomeStatus::created:
