@@ -76,8 +76,9 @@ TEST_F(StandinWindowTest, ButtonsAndKeysSaveAStateTakeScreenshotsAndQuit) {
     QTest::keyClick(&window, Qt::Key_F12);
     EXPECT_EQ(window.statusText(), "Screenshot taken: IMAG0001.bmp");
     // With QVR_SCREENSHOT set, a picture of the window for the README is written there.
-    if (const QString picture = qEnvironmentVariable("QVR_SCREENSHOT"); !picture.isEmpty())
+    if (const QString picture = qEnvironmentVariable("QVR_SCREENSHOT"); !picture.isEmpty()) {
         EXPECT_TRUE(window.grab().save(picture, "PNG"));
+    }
     const auto bmp = folder.read("save/IMAG0000.bmp");
     ASSERT_GE(bmp.size(), 2u);
     EXPECT_EQ(bmp[0], 'B');
