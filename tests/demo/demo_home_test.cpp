@@ -141,6 +141,21 @@ TEST_F(DemoHome, IsMadeOnlyWhenMissingOrAskedFor) {
     std::filesystem::remove(inHome("qvr.dat"));
     EXPECT_EQ(prepare().status, DemoHomeStatus::created);
     EXPECT_TRUE(platform::fileExists(inHome("qvr.dat")));
+
+    // Moved with its checkout, its full paths lead back to the old place: made anew.
+    std::filesystem::rename(home(), folder.file("moved"));
+    EXPECT_EQ(demo::prepareDemoHome(folder.file("moved"), parts(), false).status,
+              DemoHomeStatus::created);
+    SettingsFileContents contents;
+    ASSERT_TRUE(loadSettings(folder.file("moved/qvr.cfg"), contents));
+    EXPECT_EQ(contents.settings.romPath, folder.file("moved/GAMES"));
+    // Another stand-in program (another build folder): made anew.
+    demo::DemoHomeParts otherBuild = parts();
+    otherBuild.standinProgram = folder.file("build2/qvr_demo_standin");
+    EXPECT_EQ(demo::prepareDemoHome(folder.file("moved"), otherBuild, false).status,
+              DemoHomeStatus::created);
+    EXPECT_EQ(demo::prepareDemoHome(folder.file("moved"), otherBuild, false).status,
+              DemoHomeStatus::alreadyThere);
 }
 
 TEST_F(DemoHome, NeverEmptiesAFolderThatIsNotOne) {

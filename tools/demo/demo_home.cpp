@@ -1,6 +1,7 @@
 #include "demo/demo_home.h"
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -66,10 +67,19 @@ DemoHomeResult failed(const std::string& what, const platform::WriteResult& resu
 
 DemoHomeResult failed(const std::string& what) { return {DemoHomeStatus::failed, what, 0}; }
 
-bool isComplete(const std::string& folder) {
-    for (const char* name : {kDemoMarkerName, "qvr.cfg", "qvr.dat", kDemoEmulatorPath})
+// Complete, and made for this place: the settings name full paths and the emulator script
+// names the stand-in, so a demo home moved with its checkout, or left by another build, is
+// made anew.
+bool isComplete(const std::string& folder, const std::string& standinProgram) {
+    for (const char* name : {kDemoMarkerName, "qvr.dat"})
         if (!platform::fileExists(platform::joinPath(folder, name))) return false;
-    return true;
+    SettingsFileContents contents;
+    const std::string script = platform::joinPath(folder, kDemoEmulatorPath);
+    if (!loadSettings(platform::joinPath(folder, "qvr.cfg"), contents) ||
+        contents.settings.emulatorExe != script)
+        return false;
+    const std::optional<std::vector<uint8_t>> bytes = platform::readWholeFile(script);
+    return bytes && std::string(bytes->begin(), bytes->end()) == emulatorScript(standinProgram);
 }
 
 // Empties a folder the marker shows to be the demo's. Links inside are removed, not followed.
@@ -142,7 +152,8 @@ DemoHomeResult prepareDemoHome(const std::string& folder, const DemoHomeParts& p
     const bool hasMarker = platform::fileExists(marker);
     if (!hasMarker && fs::exists(folder, error) && !fs::is_empty(folder, error))
         return {DemoHomeStatus::notDemoHome, "", 0};
-    if (hasMarker && !reset && isComplete(folder)) return {DemoHomeStatus::alreadyThere, "", 0};
+    if (hasMarker && !reset && isComplete(folder, parts.standinProgram))
+        return {DemoHomeStatus::alreadyThere, "", 0};
     // A demo home that a killed run left half made is made anew as well.
     if (hasMarker && !emptyDemoFolder(folder)) return failed("cannot empty " + folder);
     fs::create_directories(folder, error);
