@@ -21,12 +21,14 @@ namespace {
 
 std::string text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
+// One application for the process, never destroyed: Qt's own globals are gone by the time
+// a static one would be.
 QApplication& application() {
     static int argc = 1;
     static char name[] = "test_demo";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 class StandinWindowTest : public ::testing::Test {
