@@ -104,10 +104,7 @@ DemoHomeResult writeEmulator(const std::string& folder, const std::string& stand
                     fs::perm_options::add, error);
     if (error) return failed(script + ": " + error.message());
     const std::string settings = platform::joinPath(emulatorFolder, "zsnesw.cfg");
-    const std::string text =
-        "FRAMESKIP = 0\r\n"
-        "SOUND = 1\r\nSAVEDIRECTORY = " +
-        saveFolder + "\r\n";
+    const std::string text = "FRAMESKIP = 0\r\nSOUND = 1\r\nSAVEDIRECTORY = " + saveFolder + "\r\n";
     if (auto result = writeText(settings, text); !result.ok()) return failed(settings, result);
     return {DemoHomeStatus::created, "", 0};
 }
