@@ -21,15 +21,15 @@ QRect checkAt(int x, int top, int index, int width, int step) {
     return QRect(x, top + index * step, width, step);
 }
 QRect left(int i) { return checkAt(10, 83, i, 128, 10); }
-QRect sound(int i) { return checkAt(152, 42, i, 126, 9); }
-QRect right(int i) { return checkAt(292, 84, i, 124, 9); }
+QRect sound(int i) { return checkAt(152, 42, i, 134, 9); }
+QRect right(int i) { return checkAt(300, 84, i, 116, 9); }
 
 // Frames and groups come before the controls they hold, so that those are drawn over them.
 const OptionControl kControls[] = {
     frameRow({4, 4, 138, 256}),
-    frameRow({146, 4, 136, 187}),
-    frameRow({146, 194, 136, 66}),
-    frameRow({286, 4, 135, 256}),
+    frameRow({146, 4, 144, 187}),
+    frameRow({146, 194, 144, 66}),
+    frameRow({294, 4, 127, 256}),
 
     // Video.
     iconRow(IconId::video, {116, 8, 20, 18}),
@@ -62,12 +62,12 @@ const OptionControl kControls[] = {
     listRow(kScanlines, {52, 245, 84, 12}, &G::scanlines),
 
     // Sound.
-    iconRow(IconId::sound, {256, 6, 20, 18}),
+    iconRow(IconId::sound, {264, 6, 20, 18}),
     labelRow(kSampleRateLabel, "Sample Rate", {152, 12, 46, 8}),
-    listRow(kSampleRate, {198, 10, 52, 12}, &G::sampleRate, kSampleRateNames),
+    listRow(kSampleRate, {198, 10, 58, 12}, &G::sampleRate, kSampleRateNames),
     labelRow(kVolumeLabel, "Volume", {152, 29, 30, 8}),
-    sliderRow(kVolume, {182, 28, 70, 11}, &G::volume, 0, 100, kVolumeValue, "%"),
-    valueLabelRow(kVolumeValue, {254, 28, 24, 11}),
+    sliderRow(kVolume, {182, 28, 78, 11}, &G::volume, 0, 100, kVolumeValue, "%"),
+    valueLabelRow(kVolumeValue, {262, 28, 24, 11}),
     checkRow(kSound, "Enable sound emulation", sound(0), &G::sound),
     checkRow(kStereo, "Enable stereo", sound(1), &G::stereo),
     checkRow(kReverseStereo, "Reverse stereo", sound(2), &G::reverseStereo),
@@ -82,39 +82,39 @@ const OptionControl kControls[] = {
     checkRow(kDisableNoiseSimulation, "Disable noise simulation", sound(10),
              &G::disableNoiseSimulation),
     checkRow(kDisableSpcEmulation, "Disable SPC emulation", sound(11), &G::disableSpcEmulation),
-    groupBoxRow(kInterpolationGroup, "Interpolation", {152, 151, 62, 38}),
-    choiceRow(kGaussian, "Gaussian", {157, 161, 55, 9}, &G::soundInterpolation, 1),
-    choiceRow(kCubicSpline, "Cubic spline", {157, 170, 55, 9}, &G::soundInterpolation, 2),
-    choiceRow(kEightPoint, "8-Point", {157, 179, 55, 9}, &G::soundInterpolation, 3),
-    groupBoxRow(kLowPassFilterGroup, "Low Pass Filter", {216, 151, 62, 38}),
-    choiceRow(kSimpleFilter, "Simple", {221, 161, 55, 9}, &G::lowPassFilter, 1),
-    choiceRow(kDynamicFilter, "Dynamic", {221, 170, 55, 9}, &G::lowPassFilter, 2),
-    choiceRow(kHiQualityFilter, "Hi-quality", {221, 179, 55, 9}, &G::lowPassFilter, 3),
+    groupBoxRow(kInterpolationGroup, "Interpolation", {152, 151, 66, 38}),
+    choiceRow(kGaussian, "Gaussian", {157, 161, 58, 9}, &G::soundInterpolation, 1),
+    choiceRow(kCubicSpline, "Cubic spline", {157, 170, 58, 9}, &G::soundInterpolation, 2),
+    choiceRow(kEightPoint, "8-Point", {157, 179, 58, 9}, &G::soundInterpolation, 3),
+    groupBoxRow(kLowPassFilterGroup, "Low Pass Filter", {222, 151, 66, 38}),
+    choiceRow(kSimpleFilter, "Simple", {227, 161, 58, 9}, &G::lowPassFilter, 1),
+    choiceRow(kDynamicFilter, "Dynamic", {227, 170, 58, 9}, &G::lowPassFilter, 2),
+    choiceRow(kHiQualityFilter, "Hi-quality", {227, 179, 58, 9}, &G::lowPassFilter, 3),
 
     // This game and save slots.
-    checkRow(kForceHiRom, "Force HiROM", {152, 203, 60, 9}, &G::forceHiRom),
-    checkRow(kForceLoRom, "Force LoROM", {152, 212, 60, 9}, &G::forceLoRom),
-    checkRow(kForcePalTiming, "Force PAL timing", {214, 203, 64, 9}, &G::forcePalTiming),
-    checkRow(kForceNtscTiming, "Force NTSC timing", {214, 212, 64, 9}, &G::forceNtscTiming),
+    checkRow(kForceHiRom, "Force HiROM", {152, 203, 58, 9}, &G::forceHiRom),
+    checkRow(kForceLoRom, "Force LoROM", {152, 212, 58, 9}, &G::forceLoRom),
+    checkRow(kForcePalTiming, "Force PAL timing", {212, 203, 74, 9}, &G::forcePalTiming),
+    checkRow(kForceNtscTiming, "Force NTSC timing", {212, 212, 74, 9}, &G::forceNtscTiming),
     checkRow(kUninterleaveRom, "Uninterleave ROM image", {152, 221, 100, 9}, &G::uninterleaveRom),
     labelRow(kSaveSlotsLabel, "Number of Save Slots", {152, 233, 100, 8}),
-    sliderRow(kSaveSlots, {152, 242, 96, 11}, &G::saveSlots, 0, 10, kSaveSlotsValue),
-    valueLabelRow(kSaveSlotsValue, {252, 242, 24, 11}),
+    sliderRow(kSaveSlots, {152, 242, 104, 11}, &G::saveSlots, 0, 10, kSaveSlotsValue),
+    valueLabelRow(kSaveSlotsValue, {260, 242, 24, 11}),
 
     // Controllers and other options.
-    labelRow(-1, "Player 1 Control", {292, 12, 58, 8}),
-    listRow(kPlayer1Device, {352, 10, 64, 12}, &G::player1Device, kPlayerDeviceNames,
+    labelRow(-1, "Player 1 Control", {300, 12, 56, 8}),
+    listRow(kPlayer1Device, {358, 10, 58, 12}, &G::player1Device, kPlayerDeviceNames,
             deviceListPosition),
-    labelRow(-1, "Player 2 Control", {292, 27, 58, 8}),
-    listRow(kPlayer2Device, {352, 25, 64, 12}, &G::player2Device, kPlayerDeviceNames,
+    labelRow(-1, "Player 2 Control", {300, 27, 56, 8}),
+    listRow(kPlayer2Device, {358, 25, 58, 12}, &G::player2Device, kPlayerDeviceNames,
             deviceListPosition),
-    labelRow(-1, "Percent to Execute", {292, 41, 96, 8}),
-    sliderRow(kExecutePercent, {292, 50, 96, 11}, &G::executePercent, 50, 150, kExecutePercentValue,
+    labelRow(-1, "Percent to Execute", {300, 41, 96, 8}),
+    sliderRow(kExecutePercent, {300, 50, 88, 11}, &G::executePercent, 50, 150, kExecutePercentValue,
               "%"),
     valueLabelRow(kExecutePercentValue, {392, 50, 24, 11}),
-    iconRow(IconId::input, {292, 63, 20, 18}),
-    buttonRow(kGuiOptions, "GUI Options", {318, 65, 72, 14}),
-    iconRow(IconId::system, {396, 63, 20, 18}),
+    iconRow(IconId::input, {300, 63, 20, 18}),
+    buttonRow(kGuiOptions, "GUI Options", {324, 65, 66, 14}),
+    iconRow(IconId::system, {394, 63, 20, 18}),
     checkRow(kSkipEnter, "Skip enter", right(0), &G::skipEnter),
     checkRow(kMmxSupport, "MMX support", right(1), &G::mmxSupport),
     checkRow(kDontSave, "Don't save", right(2), &G::dontSave),

@@ -13,8 +13,8 @@ namespace {
 using namespace emu_gui_ids;
 using G = GameOptions;
 
-QRect leftColumn(int i) { return QRect(10, 10 + 12 * i, 86, 10); }
-QRect rightColumn(int i) { return QRect(100, 10 + 12 * i, 86, 10); }
+QRect leftColumn(int i) { return QRect(8, 10 + 12 * i, 94, 10); }
+QRect rightColumn(int i) { return QRect(104, 10 + 12 * i, 83, 10); }
 // The file-name group (DOS build) and the main-window group (Windows build) share one place.
 constexpr QRect kBuildGroup(7, 98, 180, 62);
 QRect inBuildGroup(int i) { return QRect(15, 110 + 14 * i, 160, 10); }
