@@ -57,7 +57,9 @@ TEST_F(EmulatorOptionsStore, AGamesRecordIsCreatedOverwrittenKeptAndReleased) {
         fs::remove(dir.file("qvr.dat"));
         EXPECT_EQ(storeGameOptions(state, game(), step.chosen), step.change);
         ASSERT_EQ(bool(game().options), step.ownRecord);
-        if (step.ownRecord) EXPECT_TRUE(sameOptions(*game().options, step.chosen));
+        if (step.ownRecord) {
+            EXPECT_TRUE(sameOptions(*game().options, step.chosen));
+        }
         // qvr.dat is written exactly when something changed, with what the game now has.
         ASSERT_EQ(fs::exists(dir.file("qvr.dat")), step.change != GameOptionsChange::none);
         if (step.change == GameOptionsChange::none) continue;

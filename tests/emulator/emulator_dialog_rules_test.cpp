@@ -82,8 +82,9 @@ TEST(SettingsRefreshRules, VideoModeTable) {
 }
 
 TEST(SettingsRefreshRules, AFilterEngineInModeFourteenTakesScanlinesTripleBufferAndInterpolation) {
-    for (uint8_t engine : {1, 2, 3, 200}) {
-        const ControlChanges changes = settingsRefreshChanges(withVideoMode(14, engine), kDos);
+    for (int engine : {1, 2, 3, 200}) {
+        const ControlChanges changes =
+            settingsRefreshChanges(withVideoMode(14, uint8_t(engine)), kDos);
         for (int id : {kScanlines, kScanlinesLabel, kTripleBuffer, kInterpolation})
             EXPECT_EQ(state(changes, id), 'D') << id;
         // The engines themselves stay available, so the user can turn the engine off again.
@@ -118,8 +119,8 @@ TEST(SettingsRefreshRules, SoundOffTakesEverySoundControlAndOnlyTheDosBuildRaise
 
 TEST(SettingsRefreshRules, AutoFrameskipOnlyWithoutFrameskip) {
     GameOptions options;
-    for (uint8_t frameskip : {0, 1, 9, 255}) {
-        options.frameskip = frameskip;
+    for (int frameskip : {0, 1, 9, 255}) {
+        options.frameskip = uint8_t(frameskip);
         EXPECT_EQ(state(settingsRefreshChanges(options, kDos), kAutoFrameskip),
                   frameskip == 0 ? 'E' : 'D');
     }
