@@ -7,6 +7,7 @@
 
 #include "imaging/picture_file.h"
 #include "imaging/snapshot_bmp.h"
+#include "support/fuzz_target.h"
 
 namespace {
 
@@ -21,6 +22,17 @@ void checkRoundTrip(const qvr::Picture& picture, qvr::PictureFormat format) {
 }
 
 }  // namespace
+
+// A small picture with a gradient in every format the decoders read.
+std::vector<qvr::fuzz::Bytes> qvr::fuzz::fuzzSeeds() {
+    qvr::Picture picture = *qvr::makePicture(17, 9);
+    for (size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = uint8_t(i * 7);
+    std::vector<Bytes> seeds;
+    for (qvr::PictureFormat format : {qvr::PictureFormat::bmp, qvr::PictureFormat::png,
+                                      qvr::PictureFormat::pcx, qvr::PictureFormat::jpg})
+        if (auto file = qvr::encodePicture(picture, format)) seeds.push_back(std::move(*file));
+    return seeds;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);

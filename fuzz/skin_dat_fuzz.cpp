@@ -7,6 +7,7 @@
 
 #include "skin/skin_dat.h"
 #include "skin/skin_tooltips.h"
+#include "support/fuzz_target.h"
 
 namespace {
 
@@ -15,6 +16,12 @@ void checkValue(const std::string& value) {
 }
 
 }  // namespace
+
+std::vector<qvr::fuzz::Bytes> qvr::fuzz::fuzzSeeds() {
+    const std::string_view text =
+        "SKINNAME = \"Night\"\r\nauthor=\"Someone\"\r\nLOADGAME=\"Play it\"\nSCAN=\"\"\n";
+    return {Bytes(text.begin(), text.end())};
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

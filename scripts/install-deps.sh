@@ -10,6 +10,7 @@ packages=(
   xvfb xauth fonts-dejavu-core openbox
   desktop-file-utils appstream man-db file
   gcc-mingw-w64-x86-64 nasm wine wine64 dosbox
+  libclang-rt-14-dev
 )
 
 missing=()

@@ -63,6 +63,13 @@ bool readSideList(ByteReader& in, std::vector<SideListNode>& list) {
     return true;
 }
 
+// Each unique image is one of the records: counts beyond them (or below zero) come from a
+// damaged or forged database, and would overflow the sums that the report makes of them.
+bool uniqueCountsFit(const GameLibrary& library) {
+    return library.uniqueJapCount >= 0 && library.uniqueNonJapCount >= 0 &&
+           int64_t(library.uniqueJapCount) + library.uniqueNonJapCount <= library.gameCount();
+}
+
 bool parseLibrary(ByteReader& in, GameLibrary& library, bool reload) {
     library.nonJapStoredMB = in.f32();
     library.nonJapUncompressedMB = in.f32();
@@ -84,6 +91,7 @@ bool parseLibrary(ByteReader& in, GameLibrary& library, bool reload) {
         if (!game) return false;
         library.games.push_back(std::move(game));
     }
+    if (!uniqueCountsFit(library)) return false;
     if (reload) return true;
     for (size_t i = 0; i < kSideListCount; ++i)
         if (!readSideList(in, *sideLists(library, i))) return false;
@@ -150,13 +158,14 @@ int readLibraryFile(const std::string& path, GameLibrary& library, bool reload) 
     return decodeLibrary(entry, library, reload) ? kLibraryLoaded : kLibraryCrcError;
 }
 
-bool saveLibrary(const std::string& path, GameLibrary& library, const GameOptions& defaultOptions) {
+platform::WriteResult saveLibrary(const std::string& path, GameLibrary& library,
+                                  const GameOptions& defaultOptions) {
     const std::vector<uint8_t> entry = encodeLibrary(library, defaultOptions);
     // The file that loading finds (its name in any case) is the one replaced.
     ZipWriter zip(platform::resolvePath(path).value_or(path));
     // The entry carries no real time stamp: all-zero date fields.
-    bool written = zip.addEntry(kEntryName, entry.data(), entry.size(), 0);
-    return zip.close() && written;
+    zip.addEntry(kEntryName, entry.data(), entry.size(), 0);
+    return zip.close();
 }
 
 }  // namespace qvr

@@ -6,6 +6,7 @@
 
 #include "model/game_library.h"
 #include "model/game_options.h"
+#include "platform/atomic_file.h"
 
 namespace qvr {
 
@@ -18,8 +19,8 @@ inline constexpr char kLibraryCrcCaption[] = "QVR.DAT Error!";
 // Reads qvr.dat at `path` into an empty `library`. Returns kLibraryLoaded (also for a database
 // that describes no games), kLibraryNotOpened when it is missing or no zip archive, and
 // kLibraryCrcError when its entry fails the CRC check or is damaged (a length or count that
-// runs past the entry). On any error the library stays empty. With `reload` the side lists
-// are not read.
+// runs past the entry, or unique counts that the records cannot have). On any error the library
+// stays empty. With `reload` the side lists are not read.
 int readLibraryFile(const std::string& path, GameLibrary& library, bool reload);
 
 // The uncompressed "gamelist" entry for the library. Own options equal to `defaultOptions`
@@ -30,8 +31,9 @@ std::vector<uint8_t> encodeLibrary(GameLibrary& library, const GameOptions& defa
 bool decodeLibrary(const std::vector<uint8_t>& entry, GameLibrary& library, bool reload);
 
 // Writes qvr.dat at `path`, replacing a file whose name differs only in case. An empty library is
-// written too, as a database of no games, so that the file never holds games that are gone.
-// False when writing failed.
-bool saveLibrary(const std::string& path, GameLibrary& library, const GameOptions& defaultOptions);
+// written too, as a database of no games, so that the file never holds games that are gone. A
+// failure keeps the old file and names its cause.
+platform::WriteResult saveLibrary(const std::string& path, GameLibrary& library,
+                                  const GameOptions& defaultOptions);
 
 }  // namespace qvr

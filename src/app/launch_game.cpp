@@ -50,7 +50,7 @@ bool learnChangedOptions(AppState& app, RomInfo& game, MessageSink& messages, bo
         *game.options = copy;
     else
         game.options = std::make_unique<GameOptions>(copy);
-    saved = saveLibrary(app.databasePath(), app.library, app.defaultOptions());
+    saved = saveLibrary(app.databasePath(), app.library, app.defaultOptions()).ok();
     return true;
 }
 
@@ -59,14 +59,18 @@ bool learnChangedOptions(AppState& app, RomInfo& game, MessageSink& messages, bo
 LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelection& selection,
                         const LaunchServices& services) {
     LaunchResult result;
-    if (!selection.game) {
+    // The launch stores the game's options in its record: the library's own, writable one.
+    RomInfo* record = nullptr;
+    for (const auto& owned : app.library.games)
+        if (owned.get() == selection.game) record = owned.get();
+    if (!record) {
         services.messages.showMessage(kNoGameSelectedMessage, kNoGameSelectedCaption);
         return result;
     }
     // The watcher of the previous launch must have packed that game's files.
     { std::lock_guard previousWatcher(signals.SaveWatchLock); }
     app.lastLaunchedIndex = selection.index;
-    RomInfo& game = *selection.game;
+    RomInfo& game = *record;
     const FrontendSettings& settings = app.settings();
 
     // The emulator runs in its own folder: the ROM path it is given must not be relative.

@@ -24,7 +24,7 @@ inline constexpr char kRomNotFoundCaption[] = "Rom not found!";
 // The selected item of the game list; `game` is null when nothing is selected.
 struct LaunchSelection {
     int index = -1;
-    RomInfo* game = nullptr;
+    const RomInfo* game = nullptr;  // a record of the state's library (the list shows it read-only)
 };
 
 // Keeps the window painted while the emulator runs, taking no input meanwhile.

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "model/user_interaction.h"
+#include "platform/atomic_file.h"
 #include "platform/byte_io.h"
 #include "platform/file_system.h"
 
@@ -44,8 +45,13 @@ std::string existingPath(const std::string& path) {
 bool loadSettings(const std::string& path, SettingsFileContents& out) {
     auto file = platform::readWholeFile(existingPath(path), 1 << 20);
     if (!file) return false;
-    out = SettingsFileContents{};
-    ByteReader in(file->data(), file->size());
+    out = decodeSettings(*file);
+    return true;
+}
+
+SettingsFileContents decodeSettings(const std::vector<uint8_t>& file) {
+    SettingsFileContents out;
+    ByteReader in(file.data(), file.size());
     FrontendSettings& s = out.settings;
     s.selectedIndex = in.i32();
     s.snapImageType = SnapImageType(in.u8());
@@ -62,7 +68,7 @@ bool loadSettings(const std::string& path, SettingsFileContents& out) {
     in.bytes(out.colourScheme.bytes.data(), colours);
     size_t options = std::min(in.remaining(), sizeof(GameOptions));
     in.bytes(optionBytes(out.defaultOptions), options);
-    return true;
+    return out;
 }
 
 void applyFirstRunDefaults(const std::string& programFolder, SettingsFileContents& out) {
@@ -113,13 +119,17 @@ bool writeSettings(const std::string& path, SettingsFileContents& contents, int 
                    MessageSink& messages) {
     contents.settings.selectedIndex = std::max(selectedIndex, 0);
     const std::vector<uint8_t> bytes = encodeSettings(contents);
+    platform::WriteResult result;
     // The file that loading finds (its name in any case) is the one replaced.
     const std::string target = existingPath(path);
     for (int attempt = 0; attempt < 10; ++attempt) {
         if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (platform::writeFileAtomically(target, bytes.data(), bytes.size())) return true;
+        result = platform::writeFileAtomically(target, bytes.data(), bytes.size());
+        if (result.ok()) return true;
     }
-    messages.showMessage("Error - Could not write FE Cfg file!", "FE Cfg Error!");
+    std::string message = "Error - Could not write FE Cfg file!\n";
+    message += result.cause();
+    messages.showMessage(message, "FE Cfg Error!");
     return false;
 }
 

@@ -16,6 +16,8 @@ class MessageSink;
 // field's first characters (260 for paths, 50 for the skin name) and the rest of the file is read
 // in its place.
 bool loadSettings(const std::string& path, SettingsFileContents& out);
+// The contents of qvr.cfg's bytes, read as loadSettings reads them.
+SettingsFileContents decodeSettings(const std::vector<uint8_t>& file);
 
 // The first-run values; `programFolder` is the working folder at start-up.
 void applyFirstRunDefaults(const std::string& programFolder, SettingsFileContents& out);
@@ -25,8 +27,8 @@ std::vector<uint8_t> encodeSettings(const SettingsFileContents& contents);
 
 // Writes qvr.cfg at `path` with `selectedIndex` taken from the game list (-1: none selected;
 // stored as 0, in the record too). Up to 10 attempts 10 ms apart; then the message
-// "Error - Could not write FE Cfg file!" and false. The file found by loading (whatever the case
-// of its name) is replaced, also when it is read-only.
+// "Error - Could not write FE Cfg file!" with the cause on a second line, and false. The file
+// found by loading (whatever the case of its name) is replaced, also when it is read-only.
 bool writeSettings(const std::string& path, SettingsFileContents& contents, int selectedIndex,
                    MessageSink& messages);
 

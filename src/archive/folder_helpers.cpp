@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "archive/zip_archive.h"
+#include "platform/atomic_file.h"
 #include "platform/file_system.h"
 #include "platform/folder_handle.h"
 
@@ -39,8 +40,8 @@ bool writeEntry(const std::string& targetFolder, const std::string& name,
     const std::string path = found.value_or(platform::joinPath(targetFolder, name));
     // The archive keeps the entry: its copy need not wait for the disk (and, carrying the
     // entry's own time, never counts as newer than it should a crash lose it).
-    if (!platform::writeFileAtomically(path, data.data(), data.size(),
-                                       platform::Durability::cached))
+    if (!platform::writeFileAtomically(path, data.data(), data.size(), platform::Durability::cached)
+             .ok())
         return false;
     platform::setFileModified(path, platform::fromDosDateTime(dosDateTime));
     return true;

@@ -2,11 +2,10 @@
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
-
-#include "platform/file_system.h"
 
 namespace qvr {
 
@@ -30,6 +29,37 @@ int readOpenEntry(unzFile file, uint8_t* dest, uint64_t declaredSize) {
     }
     return UNZ_OK;
 }
+// minizip writes the archive through these into the AtomicFile its opaque pointer names.
+platform::AtomicFile& fileOf(voidpf opaque) { return *static_cast<platform::AtomicFile*>(opaque); }
+
+voidpf ZCALLBACK openFile(voidpf opaque, const void*, int) { return opaque; }
+
+uLong ZCALLBACK readFile(voidpf opaque, voidpf, void* buffer, uLong size) {
+    const ssize_t n = ::read(fileOf(opaque).fd(), buffer, size);
+    return n < 0 ? 0 : uLong(n);
+}
+
+uLong ZCALLBACK writeFile(voidpf opaque, voidpf, const void* buffer, uLong size) {
+    return fileOf(opaque).write(buffer, size) ? size : 0;
+}
+
+ZPOS64_T ZCALLBACK tellFile(voidpf opaque, voidpf) {
+    const off_t at = ::lseek(fileOf(opaque).fd(), 0, SEEK_CUR);
+    return at < 0 ? ZPOS64_T(-1) : ZPOS64_T(at);
+}
+
+long ZCALLBACK seekFile(voidpf opaque, voidpf, ZPOS64_T offset, int origin) {
+    const int whence = origin == ZLIB_FILEFUNC_SEEK_CUR   ? SEEK_CUR
+                       : origin == ZLIB_FILEFUNC_SEEK_END ? SEEK_END
+                                                          : SEEK_SET;
+    return ::lseek(fileOf(opaque).fd(), off_t(offset), whence) < 0 ? -1 : 0;
+}
+
+// The AtomicFile is closed by its commit, or removed when the archive is abandoned.
+int ZCALLBACK closeFile(voidpf, voidpf) { return 0; }
+
+int ZCALLBACK testError(voidpf opaque, voidpf) { return fileOf(opaque).result().ok() ? 0 : 1; }
+
 }  // namespace
 
 UnzipArchive::UnzipArchive(const std::string& path) { handle_ = unzOpen64(path.c_str()); }
@@ -88,16 +118,28 @@ int UnzipArchive::readCurrentInto(uint8_t* dest, size_t capacity, uint64_t maxSi
     return rc == UNZ_OK ? closeRc : rc;
 }
 
-ZipWriter::ZipWriter(const std::string& path) : path_(path), temporary_(path + ".qvrtmp") {
-    handle_ = zipOpen64(temporary_.c_str(), APPEND_STATUS_CREATE);
-    if (!handle_) failed_ = true;
+ZipWriter::ZipWriter(const std::string& path)
+    : file_(std::make_unique<platform::AtomicFile>(path)) {
+    if (!file_->isOpen()) {
+        result_ = file_->result();
+        return;
+    }
+    zlib_filefunc64_def io{openFile, readFile,  writeFile, tellFile,
+                           seekFile, closeFile, testError, file_.get()};
+    handle_ = zipOpen2_64(path.c_str(), APPEND_STATUS_CREATE, nullptr, &io);
+    if (!handle_) fail();
 }
 
 ZipWriter::~ZipWriter() {
-    if (closed_) return;
     // Never closed: the archive was abandoned part way, and the target keeps its old file.
-    if (handle_) zipClose(zf(handle_), nullptr);
-    platform::deleteFile(temporary_);
+    if (!closed_ && handle_) zipClose(zf(handle_), nullptr);
+}
+
+// The file's own failure names its cause; minizip's (a deflate error) has none to give.
+void ZipWriter::fail() {
+    if (!result_.ok()) return;
+    result_ = file_->result().ok() ? platform::WriteResult{platform::WriteOutcome::notWritten, EIO}
+                                   : file_->result();
 }
 
 bool ZipWriter::addEntry(const std::string& name, const void* data, size_t size,
@@ -108,7 +150,7 @@ bool ZipWriter::addEntry(const std::string& name, const void* data, size_t size,
     int rc = zipOpenNewFileInZip64(zf(handle_), name.c_str(), &info, nullptr, 0, nullptr, 0,
                                    nullptr, Z_DEFLATED, 9, size >= 0xFFFFFFFFu ? 1 : 0);
     if (rc != ZIP_OK) {
-        failed_ = true;
+        fail();
         return false;
     }
     const auto* p = static_cast<const uint8_t*>(data);
@@ -121,23 +163,20 @@ bool ZipWriter::addEntry(const std::string& name, const void* data, size_t size,
     }
     int closeRc = zipCloseFileInZip(zf(handle_));
     if (rc != ZIP_OK || closeRc != ZIP_OK) {
-        failed_ = true;
+        fail();
         return false;
     }
     return true;
 }
 
-bool ZipWriter::close() {
-    if (closed_) return !failed_;
+platform::WriteResult ZipWriter::close() {
+    if (closed_) return result_;
     closed_ = true;
-    if (handle_ && zipClose(zf(handle_), nullptr) != ZIP_OK) failed_ = true;
+    if (handle_ && zipClose(zf(handle_), nullptr) != ZIP_OK) fail();
     handle_ = nullptr;
-    if (failed_) {
-        platform::deleteFile(temporary_);
-        return false;
-    }
-    if (!platform::replaceFile(temporary_, path_)) failed_ = true;
-    return !failed_;
+    if (result_.ok()) result_ = file_->commit(platform::Replace::existing);
+    file_.reset();  // a temporary file not put in place goes with it
+    return result_;
 }
 
 }  // namespace qvr

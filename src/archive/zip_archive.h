@@ -2,9 +2,12 @@
 // RAII wrappers over minizip's unzip and zip layers, so that an early return never leaks a
 // handle or leaves an archive unclosed. Every minizip return code is passed on.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/atomic_file.h"
 
 namespace qvr {
 
@@ -47,8 +50,9 @@ private:
     void* handle_ = nullptr;
 };
 
-// Writes a new archive into a temporary file beside its target and puts it in the target's place
-// only when everything was written, so a failed write never destroys the old archive.
+// Writes a new archive into a temporary file beside its target (platform::AtomicFile) and puts
+// it in the target's place only when everything was written, so a failed write never destroys
+// the old archive.
 class ZipWriter {
 public:
     // Starts the archive anew; any old file at `path` is replaced on a successful close(). A
@@ -61,15 +65,16 @@ public:
     bool isOpen() const { return handle_ != nullptr; }
     // Adds one entry, deflated at level 9, with the DOS date and time given. False on any error.
     bool addEntry(const std::string& name, const void* data, size_t size, uint32_t dosDateTime);
-    // Closes the archive and replaces the target with it; false (target untouched) when anything
-    // failed since it was opened.
-    bool close();
+    // Closes the archive and replaces the target with it; a failure (target untouched) when
+    // anything failed since it was opened, with its cause.
+    platform::WriteResult close();
 
 private:
-    std::string path_;
-    std::string temporary_;
+    void fail();
+
+    std::unique_ptr<platform::AtomicFile> file_;
     void* handle_ = nullptr;
-    bool failed_ = false;
+    platform::WriteResult result_;
     bool closed_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "emulator/emulator_file_lookup.h"
+#include "platform/atomic_file.h"
 #include "platform/file_system.h"
 
 namespace qvr {

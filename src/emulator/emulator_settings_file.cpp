@@ -6,6 +6,7 @@
 #include "emulator/emulator_file_lookup.h"
 #include "emulator/emulator_settings_text.h"
 #include "model/user_interaction.h"
+#include "platform/atomic_file.h"
 #include "platform/file_system.h"
 
 namespace qvr {
@@ -68,8 +69,14 @@ void writeEmulatorSettings(const std::string& emulatorFolder, EmulatorBuild buil
     if (!content) return;
     std::string written =
         rewriteSettingsText(std::move(content->text), options, saveDirectory) + content->afterText;
-    if (!platform::writeFileAtomically(content->path, written.data(), written.size()))
-        messages.showMessage(kWriteFailedMessage, kWriteFailedCaption);
+    const platform::WriteResult result =
+        platform::writeFileAtomically(content->path, written.data(), written.size());
+    if (!result.ok()) {
+        std::string message = kWriteFailedMessage;
+        message += "\n";
+        message += result.cause();
+        messages.showMessage(message, kWriteFailedCaption);
+    }
 }
 
 }  // namespace qvr

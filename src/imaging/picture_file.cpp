@@ -65,7 +65,7 @@ SavePictureResult savePicture(const std::string& path, const Picture& picture, P
                               platform::Durability durability) {
     std::optional<std::vector<uint8_t>> file = encodePicture(picture, format);
     if (!file) return SavePictureResult::notEncoded;
-    return platform::writeFileAtomically(path, file->data(), file->size(), durability)
+    return platform::writeFileAtomically(path, file->data(), file->size(), durability).ok()
                ? SavePictureResult::saved
                : SavePictureResult::notWritten;
 }

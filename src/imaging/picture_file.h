@@ -10,7 +10,7 @@
 
 #include "imaging/picture.h"
 #include "imaging/picture_format.h"
-#include "platform/file_system.h"
+#include "platform/atomic_file.h"
 
 namespace qvr {
 

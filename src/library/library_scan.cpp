@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/game_database.h"
+#include "app/write_leftovers.h"
 #include "library/duplicate_finder.h"
 #include "library/scan_failure.h"
 #include "platform/file_system.h"
@@ -62,6 +63,7 @@ ScanResult runLibraryScan(AppState& app, SharedSignals& signals, ScanObserver& o
         settings.showNonJapanese = 1;
         // Kept until the scan has come through: a failed scan puts it back.
         GameLibrary previous = std::move(app.library);
+        removeWriteLeftovers(app);
         clearLibrary(app.library);
         const bool askForAppend = offersAppendScan(
             settings, settings.scanAppendPrompt != 0 && platform::isCdRomDrive(settings.romPath));
@@ -70,8 +72,9 @@ ScanResult runLibraryScan(AppState& app, SharedSignals& signals, ScanObserver& o
                 scanPass(app, signals, observer, options);
             } while (askForAppend && messages.askYesNo(kAppendScanQuestion, kAppendScanCaption));
             findDuplicates(app.library);
-            const bool saved = saveLibrary(app.databasePath(), app.library, app.defaultOptions());
-            result.databaseSaved = saved;
+            result.databaseWrite =
+                saveLibrary(app.databasePath(), app.library, app.defaultOptions());
+            result.databaseSaved = result.databaseWrite.ok();
         } catch (const ScanFailure& failure) {
             app.library = std::move(previous);
             result.status = ScanStatus::failed;

@@ -6,6 +6,7 @@
 
 #include "app/app_state.h"
 #include "model/user_interaction.h"
+#include "platform/atomic_file.h"
 
 namespace qvr {
 
@@ -51,9 +52,10 @@ struct ScanResult {
     ScanStatus status = ScanStatus::completed;
     std::string failure;  // what failed and why, when the scan failed
     int games = 0;
-    int uniqueGames = 0;         // as the ROM report counts them (a lone game is unique)
-    int problemArchives = 0;     // archives with errors or without ROMs, each counted once
-    bool databaseSaved = false;  // qvr.dat written, also when it now holds no games
+    int uniqueGames = 0;                  // as the ROM report counts them (a lone game is unique)
+    int problemArchives = 0;              // archives with errors or without ROMs, each counted once
+    bool databaseSaved = false;           // qvr.dat written, also when it now holds no games
+    platform::WriteResult databaseWrite;  // how writing qvr.dat went, with the cause of a failure
     double seconds = 0;
 };
 

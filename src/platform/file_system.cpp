@@ -11,8 +11,8 @@
 #include <climits>
 #include <cstdio>
 #include <memory>
-#include <random>
 
+#include "platform/atomic_file.h"
 #include "platform/mount_table.h"
 
 namespace qvr::platform {
@@ -96,17 +96,6 @@ private:
     int fd_;
 };
 
-bool writeAll(int fd, const uint8_t* p, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
 // Renames, failing when the target exists.
 bool renameNoReplace(const std::string& from, const std::string& to) {
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
@@ -119,53 +108,6 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
     errno = linkErrno;
     return false;
 }
-
-// A file written under a temporary name beside its target and put in place only by commit(),
-// so the target is either the old file or the whole new one. Removed unless committed.
-class TempFile {
-public:
-    explicit TempFile(const std::string& target) : target_(target) {
-        std::random_device seed;
-        std::mt19937 random(seed());
-        static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-            std::string name = ".qvr-";
-            for (int i = 0; i < 8; ++i) name += digits[random() % 36];
-            path_ = joinPath(folderOf(target), name + ".tmp");
-            fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ < 0 && errno != EEXIST) break;
-        }
-        created_ = fd_ >= 0;
-    }
-    ~TempFile() {
-        if (fd_ >= 0) ::close(fd_);
-        if (created_ && !committed_) unlink(path_.c_str());
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    bool isOpen() const { return fd_ >= 0; }
-    int fd() const { return fd_; }
-
-    // Flushes the data to the disk (unless told otherwise) and puts the file in place of the
-    // target; with `replace` false it fails when the target exists.
-    bool commit(bool replace, Durability durability = Durability::flushed) {
-        if (durability == Durability::flushed && fsync(fd_) != 0) return false;
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) return false;
-        committed_ =
-            replace ? rename(path_.c_str(), target_.c_str()) == 0 : renameNoReplace(path_, target_);
-        return committed_;
-    }
-
-private:
-    std::string target_;
-    std::string path_;
-    int fd_ = -1;
-    bool created_ = false;
-    bool committed_ = false;
-};
 
 // A move between file systems is a copy and a delete, as on the original system.
 bool moveByCopy(const std::string& from, const std::string& to) {
@@ -294,7 +236,7 @@ bool copyFile(const std::string& from, const std::string& to, bool overwrite) {
     FileDescriptor source(open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
     if (source.get() < 0 || fstat(source.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    TempFile copy(to);
+    AtomicFile copy(to);
     if (!copy.isOpen()) return false;
     uint8_t buffer[1 << 16];
     for (;;) {
@@ -302,10 +244,10 @@ bool copyFile(const std::string& from, const std::string& to, bool overwrite) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) break;
-        if (!writeAll(copy.fd(), buffer, size_t(n))) return false;
+        if (!copy.write(buffer, size_t(n))) return false;
     }
     if (fchmod(copy.fd(), st.st_mode & 07777) != 0) return false;
-    return copy.commit(overwrite);
+    return copy.commit(overwrite ? Replace::existing : Replace::never).ok();
 }
 
 bool deleteFile(const std::string& path) { return unlink(path.c_str()) == 0; }
@@ -369,26 +311,6 @@ bool isCdRomDrive(const std::string& path) {
     if (!mounts) return false;
     auto mount = findMount(std::string(mounts->begin(), mounts->end()), canonical);
     return mount && (mount->fsType == "iso9660" || mount->fsType == "udf" || mount->readOnly);
-}
-
-bool writeFileAtomically(const std::string& path, const void* data, size_t size,
-                         Durability durability) {
-    // A link keeps pointing at the replaced file, and the file keeps its permissions (writable
-    // by its owner, as after clearing a read-only attribute).
-    char resolved[PATH_MAX];
-    const std::string target = realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-    auto existing = statOf(target);
-    if (existing) setNormalAttributes(target);
-    TempFile file(target);
-    if (!file.isOpen()) return false;
-    if (existing) fchmod(file.fd(), (existing->st_mode & 07777) | S_IWUSR);
-    if (!writeAll(file.fd(), static_cast<const uint8_t*>(data), size)) return false;
-    return file.commit(true, durability);
-}
-
-bool flushFileSystem(const std::string& path) {
-    FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    return fd.get() >= 0 && syncfs(fd.get()) == 0;
 }
 
 std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path, uint64_t maxSize) {

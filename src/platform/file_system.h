@@ -77,19 +77,8 @@ bool setFileModified(const std::string& path, std::time_t t);
 // mounted read-only.
 bool isCdRomDrive(const std::string& path);
 
-enum class Durability {
-    flushed,  // on the disk before it takes the target's place
-    cached,   // a copy of data kept safe elsewhere: left to the system's own write-back
-};
-
-// Writes `data` to `path` through a temporary file in the same folder that is flushed and then
-// renamed over the target, so a crash never leaves half a file. A read-only target is made
-// writable first. False when any step fails; the old file then stays whole.
-bool writeFileAtomically(const std::string& path, const void* data, size_t size,
-                         Durability durability = Durability::flushed);
-
 // Flushes everything written to the file system that holds `path` to the disk: one flush for
-// many files written `cached`. False when it fails.
+// many files written `Durability::cached`. False when it fails.
 bool flushFileSystem(const std::string& path);
 
 // Flushes `temporary` to disk and renames it over `target` (whose read-only attribute is

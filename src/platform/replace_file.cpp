@@ -19,4 +19,12 @@ bool replaceFile(const std::string& temporary, const std::string& target) {
     return false;
 }
 
+bool flushFileSystem(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool flushed = ::syncfs(fd) == 0;
+    ::close(fd);
+    return flushed;
+}
+
 }  // namespace qvr::platform

@@ -8,10 +8,10 @@
 namespace qvr {
 namespace {
 
-// The title's bytes up to the first zero byte.
+// The title's bytes up to the first zero byte, as they may be shown.
 std::string titleText(const CartridgeHeader& header) {
     const auto end = std::find(header.title.begin(), header.title.end(), uint8_t(0));
-    return std::string(header.title.begin(), end);
+    return visibleText(std::string(header.title.begin(), end));
 }
 
 std::string compressedText(const RomInfo& game) {

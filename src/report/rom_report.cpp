@@ -1,8 +1,10 @@
 #include "report/rom_report.h"
 
 #include <array>
+#include <cstdint>
 
 #include "model/user_interaction.h"
+#include "platform/atomic_file.h"
 #include "platform/file_system.h"
 #include "report/game_facts.h"
 #include "rom/format_text.h"
@@ -60,7 +62,8 @@ void writeDuplicates(std::string& out, const std::vector<SideListNode>& duplicat
         int written = 0;
         for (; end < duplicates.size() && duplicates[end].value == duplicates[first].value; ++end)
             if (passesFilter(duplicates[end], settings))
-                out += formatText("%d..> %s\r\n", ++written, duplicates[end].path.c_str());
+                out += formatText("%d..> %s\r\n", ++written,
+                                  visibleText(duplicates[end].path).c_str());
         if (written > 0) {
             out += kEol;
             counts.duplicates += written;
@@ -76,7 +79,7 @@ void writeMultipleRomZips(std::string& out, const std::vector<SideListNode>& zip
     out += heading("Zips with multiple roms");
     for (const SideListNode& zip : zips) {
         if (!passesFilter(zip, settings)) continue;
-        out += formatText("%s (%d)\r\n\r\n", zip.path.c_str(), zip.value);
+        out += formatText("%s (%d)\r\n\r\n", visibleText(zip.path).c_str(), zip.value);
         ++counts.multipleRomZips;
     }
 }
@@ -100,7 +103,7 @@ void writeZipErrors(std::string& out, const std::vector<SideListNode>& zips) {
     if (zips.empty()) return;
     out += heading("Zips with errors");
     for (const SideListNode& zip : zips) {
-        if (const char* text = zipErrorText(zip.value)) out += zip.path + kEol + text;
+        if (const char* text = zipErrorText(zip.value)) out += visibleText(zip.path) + kEol + text;
         out += kEol;
     }
 }
@@ -108,7 +111,7 @@ void writeZipErrors(std::string& out, const std::vector<SideListNode>& zips) {
 void writeZipsWithoutRoms(std::string& out, const std::vector<SideListNode>& zips) {
     if (zips.empty()) return;
     out += heading("Zips containing no roms");
-    for (const SideListNode& zip : zips) out += zip.path + kEol + kEol;
+    for (const SideListNode& zip : zips) out += visibleText(zip.path) + kEol + kEol;
 }
 
 void writeSummary(std::string& out, const std::vector<GameListItem>& items,
@@ -118,12 +121,13 @@ void writeSummary(std::string& out, const std::vector<GameListItem>& items,
     const CountryFilter filter = countryFilter(settings);
     if (filter == CountryFilter::japaneseOnly) out += "*For Jap roms only*\r\n\r\n";
     if (filter == CountryFilter::nonJapaneseOnly) out += "*For Non-Jap roms only*\r\n\r\n";
-    int unique = (settings.showJapanese ? library.uniqueJapCount : 0) +
-                 (settings.showNonJapanese ? library.uniqueNonJapCount : 0);
+    // Added in 64 bits: a library is only as sound as the file it came from.
+    int64_t unique = (settings.showJapanese ? int64_t(library.uniqueJapCount) : 0) +
+                     (settings.showNonJapanese ? int64_t(library.uniqueNonJapCount) : 0);
     if (unique == 0) unique = 1;
     out += "Library size............: " + librarySizeText(library, settings) + kEol;
     out += formatText("Number of roms..........: %d\r\n", int(items.size()));
-    out += formatText("Number of unique roms...: %d\r\n\r\n", unique);
+    out += formatText("Number of unique roms...: %lld\r\n\r\n", static_cast<long long>(unique));
     out += formatText("Good checksums..........: %d\r\n", counts.goodChecksums);
     out += formatText("Bad checksums...........: %d\r\n", counts.badChecksums);
     out += formatText("Duplicate roms..........: %d (%d sets)\r\n", counts.duplicates,
@@ -131,6 +135,12 @@ void writeSummary(std::string& out, const std::vector<GameListItem>& items,
     out += formatText("Zips with multiple roms.: %d\r\n", counts.multipleRomZips);
     out += formatText("Zip file errors.........: %d\r\n", int(library.zipsWithErrors.size()));
     out += formatText("Zips with no roms.......: %d\r\n", int(library.zipsWithoutRoms.size()));
+}
+
+// The failure message, with its cause on a line of its own.
+void reportNotCreated(const std::string& cause, MessageSink& messages) {
+    messages.showMessage(formatText("Failed to create report file!\n%s", cause.c_str()),
+                         kReportCaption);
 }
 
 std::tm currentLocalTime() {
@@ -156,7 +166,7 @@ std::string panelLegendText() {
 }
 
 std::string reportBlock(const RomInfo& game, const FrontendSettings& settings) {
-    const std::string name = displayName(game, settings);
+    const std::string name = visibleText(displayName(game, settings));
     std::string text = name + kEol + std::string(name.size(), '=') + kEol;
     const auto values = gameFactValues(game);
     for (size_t i = 0; i < kGameFactCount; ++i)
@@ -216,10 +226,24 @@ std::string writeRomReport(const std::vector<GameListItem>& items, const GameLib
         messages.showMessage("Um, it would help if ya had a game list. ;)", "No game list!");
         return {};
     }
+    // Without its folder the report would land wherever the process happens to be.
+    const std::string& folder = settings.saveDirectory;
+    if (folder.empty()) {
+        reportNotCreated("No save folder is set.", messages);
+        return {};
+    }
+    if (!platform::folderExists(folder)) {
+        reportNotCreated(
+            formatText("The save folder \"%s\" does not exist.", visibleText(folder).c_str()),
+            messages);
+        return {};
+    }
     const std::string path = romReportPath(settings);
     const std::string text = romReportText(items, library, settings, localTime);
-    if (!platform::writeFileAtomically(path, text.data(), text.size())) {
-        messages.showMessage("Failed to create report file!", kReportCaption);
+    const platform::WriteResult result =
+        platform::writeFileAtomically(path, text.data(), text.size());
+    if (!result.ok()) {
+        reportNotCreated(result.cause(), messages);
         return {};
     }
     messages.showMessage(formatText("Report successfully created\n\"%s\"", path.c_str()),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/atomic_file.h"
 #include "platform/file_system.h"
 #include "skin/skin_work_folder.h"
 
@@ -19,7 +20,7 @@ ColoursFileResult writeColoursFile(const std::string& folder, const ColourScheme
     if (!isRealFolder(folder)) return ColoursFileResult::notCreated;
     const std::string path = platform::resolveName(folder, kColoursFileName)
                                  .value_or(platform::joinPath(folder, kColoursFileName));
-    return platform::writeFileAtomically(path, scheme.bytes.data(), scheme.bytes.size())
+    return platform::writeFileAtomically(path, scheme.bytes.data(), scheme.bytes.size()).ok()
                ? ColoursFileResult::written
                : ColoursFileResult::notCreated;
 }

@@ -17,7 +17,7 @@ bool writeSkinPackage(const std::string& path, const std::vector<SkinFile>& file
     for (const SkinFile& file : files)
         if (!zip.addEntry(file.name, file.data.data(), file.data.size(), kPackageDosTime))
             return false;
-    return zip.close();
+    return zip.close().ok();
 }
 
 SkinInstallResult installSkinPackage(const std::string& skinsDirectory, const std::string& fileName,

@@ -4,6 +4,7 @@
 
 #include "app/program_home.h"
 #include "app/settings_file.h"
+#include "app/write_leftovers.h"
 
 namespace qvr::tool {
 
@@ -56,6 +57,7 @@ bool loadProgramState(const HomeOptions& options, AppState& app) {
     FrontendSettings& settings = app.settings();
     settings.romPath = absoluteFolder(options.romPath.value_or(settings.romPath));
     settings.saveDirectory = absoluteFolder(options.savePath.value_or(settings.saveDirectory));
+    removeWriteLeftovers(app);
     return true;
 }
 

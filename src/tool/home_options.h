@@ -27,7 +27,8 @@ extern const char* const kHomeOptionsHelp;
 
 // The program's state as QVR would start with it: the settings from qvr.cfg in the program
 // folder, or the first-run defaults when there is none, then the overrides. Every folder is
-// made absolute, so that the side lists and reports name full paths. False when no --home was
+// made absolute, so that the side lists and reports name full paths. What killed writers left
+// in the program and save folders is cleared, as at QVR's start-up. False when no --home was
 // given and the home the rule chooses cannot be created.
 bool loadProgramState(const HomeOptions& options, AppState& app);
 

@@ -7,6 +7,7 @@
 #include "model/frontend_settings.h"
 #include "platform/file_system.h"
 #include "report/rom_report.h"
+#include "rom/format_text.h"
 #include "rom/rom_analysis.h"
 #include "tool/commands.h"
 
@@ -50,7 +51,7 @@ std::optional<InfoOptions> parseArguments(const Arguments& arguments, std::ostre
             }
             options.name = arguments[++i];
         } else {
-            err << "qvrtool info: unknown option \"" << argument << "\"\n";
+            err << "qvrtool info: unknown option \"" << visibleText(argument) << "\"\n";
             return std::nullopt;
         }
     }
@@ -99,7 +100,7 @@ int infoCommand(const Arguments& arguments, std::ostream& out, std::ostream& err
     for (const std::string& path : options->files) {
         auto bytes = platform::readWholeFile(path, kMaxImageBytes);
         if (!bytes) {
-            err << "qvrtool info: \"" << path << "\": " << readFailure(path) << "\n";
+            err << "qvrtool info: \"" << visibleText(path) << "\": " << readFailure(path) << "\n";
             exitCode = kExitFailure;
             continue;
         }

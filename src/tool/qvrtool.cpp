@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/program_home.h"
+#include "rom/format_text.h"
 #include "tool/commands.h"
 
 namespace qvr::tool {
@@ -48,7 +49,8 @@ int run(const Arguments& arguments) {
         if (command.name == name)
             return command.run(Arguments(arguments.begin() + 1, arguments.end()), std::cout,
                                std::cerr);
-    std::cerr << "qvrtool: unknown command \"" << name << "\" (try qvrtool --help)\n";
+    std::cerr << "qvrtool: unknown command \"" << qvr::visibleText(name)
+              << "\" (try qvrtool --help)\n";
     return kExitUsage;
 }
 

@@ -6,6 +6,7 @@
 #include "library/game_list.h"
 #include "model/user_interaction.h"
 #include "report/rom_report.h"
+#include "rom/format_text.h"
 #include "tool/commands.h"
 #include "tool/home_options.h"
 
@@ -55,8 +56,8 @@ std::optional<ReportOptions> parseArguments(const Arguments& arguments, std::ost
                                     : argument == "--non-jap" ? Countries::nonJapaneseOnly
                                                               : Countries::asConfigured;
         if (countries == Countries::asConfigured) {
-            err << "qvrtool report: unknown argument \"" << argument << "\"\nUsage: qvrtool "
-                << kReportUsage;
+            err << "qvrtool report: unknown argument \"" << visibleText(argument)
+                << "\"\nUsage: qvrtool " << kReportUsage;
             return std::nullopt;
         }
         if (options.countries != Countries::asConfigured && options.countries != countries) {
@@ -98,12 +99,12 @@ int reportCommand(const Arguments& arguments, std::ostream& out, std::ostream& e
     }
     switch (readLibraryFile(app.databasePath(), app.library, false)) {
         case kLibraryNotOpened:
-            err << "qvrtool report: no game database \"" << app.databasePath()
+            err << "qvrtool report: no game database \"" << visibleText(app.databasePath())
                 << "\" (run qvrtool scan first)\n";
             return kExitNoGameList;
         case kLibraryCrcError:
-            err << "qvrtool report: \"" << app.databasePath() << "\": " << kLibraryCrcMessage
-                << "\n";
+            err << "qvrtool report: \"" << visibleText(app.databasePath())
+                << "\": " << kLibraryCrcMessage << "\n";
             return kExitDamagedDatabase;
         default:
             break;
@@ -115,7 +116,7 @@ int reportCommand(const Arguments& arguments, std::ostream& out, std::ostream& e
         err << "qvrtool report: " << messages.last << "\n";
         return items.empty() ? kExitNoGameList : kExitFailure;
     }
-    out << path << "\n";
+    out << visibleText(path) << "\n";
     return kExitSuccess;
 }
 

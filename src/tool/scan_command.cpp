@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "library/library_scan.h"
+#include "rom/format_text.h"
 #include "tool/commands.h"
 #include "tool/home_options.h"
 
@@ -73,8 +74,8 @@ std::optional<CommandOptions> parseArguments(const Arguments& arguments, std::os
             options.help = true;
             return options;
         }
-        err << "qvrtool scan: unknown argument \"" << arguments[i] << "\"\nUsage: qvrtool "
-            << kScanUsage;
+        err << "qvrtool scan: unknown argument \"" << visibleText(arguments[i])
+            << "\"\nUsage: qvrtool " << kScanUsage;
         return std::nullopt;
     }
     return options;
@@ -127,12 +128,12 @@ int scanCommand(const Arguments& arguments, std::ostream& out, std::ostream& err
     SilentMessages messages;
     const ScanResult result = runLibraryScan(app, signals, progress, messages, options->scan);
     if (result.status == ScanStatus::romPathMissing) {
-        err << "qvrtool scan: the ROM folder \"" << romPath << "\" does not exist\n";
+        err << "qvrtool scan: the ROM folder \"" << visibleText(romPath) << "\" does not exist\n";
         return kExitFailure;
     }
     if (result.status == ScanStatus::failed) {
-        err << "qvrtool scan: the scan stopped: " << result.failure << "; \"" << app.databasePath()
-            << "\" is left as it was\n";
+        err << "qvrtool scan: the scan stopped: " << visibleText(result.failure) << "; \""
+            << visibleText(app.databasePath()) << "\" is left as it was\n";
         return kExitFailure;
     }
 
@@ -140,12 +141,13 @@ int scanCommand(const Arguments& arguments, std::ostream& out, std::ostream& err
         << " problem archives, " << std::fixed << std::setprecision(2) << result.seconds
         << " seconds\n";
     if (!result.databaseSaved) {
-        err << "qvrtool scan: could not write \"" << app.databasePath() << "\"\n";
+        err << "qvrtool scan: could not write \"" << visibleText(app.databasePath())
+            << "\": " << result.databaseWrite.cause() << "\n";
         return kExitFailure;
     }
     if (result.games == 0) {
-        err << "qvrtool scan: no games found in \"" << romPath << "\"; \"" << app.databasePath()
-            << "\" now holds no games\n";
+        err << "qvrtool scan: no games found in \"" << visibleText(romPath) << "\"; \""
+            << visibleText(app.databasePath()) << "\" now holds no games\n";
         return kExitNoGames;
     }
     return kExitSuccess;

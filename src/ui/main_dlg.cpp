@@ -10,6 +10,7 @@
 #include "app/game_database.h"
 #include "app/launch_game.h"
 #include "app/settings_file.h"
+#include "app/write_leftovers.h"
 #include "archive/folder_helpers.h"
 #include "emulator/emulator_runner.h"
 #include "library/work_folder.h"
@@ -61,6 +62,7 @@ bool CMainDlg::initMainWindow() {
         shutdownMainWindow();
         return false;
     }
+    removeWriteLeftovers(*state_);
     applyColourScheme();
     removeStaleWorkFolders(settings().saveDirectory);  // left by a scan that was killed
     initImageDecoding();

@@ -76,7 +76,7 @@ TEST(GameDatabase, RoundTripWithSideListsAndOptions) {
     GameOptions defaults{};
     lib.games[0]->options = std::make_unique<GameOptions>();
     lib.games[0]->options->saveSlots = 3;  // differs from the defaults in one byte only
-    ASSERT_TRUE(saveLibrary(dir.file("qvr.dat"), lib, defaults));
+    ASSERT_TRUE(saveLibrary(dir.file("qvr.dat"), lib, defaults).ok());
 
     GameLibrary back;
     ASSERT_EQ(readLibraryFile(dir.file("qvr.dat"), back, false), kLibraryLoaded);
@@ -145,9 +145,9 @@ TEST(GameDatabase, OptionsEqualToDefaultsAreDroppedOnSave) {
 TEST(GameDatabase, EmptyLibraryReplacesTheOldFileWithADatabaseOfNoGames) {
     test::TestFolder dir;
     GameLibrary old = sampleLibrary();
-    ASSERT_TRUE(saveLibrary(dir.file("QVR.DAT"), old, GameOptions{}));
+    ASSERT_TRUE(saveLibrary(dir.file("QVR.DAT"), old, GameOptions{}).ok());
     GameLibrary empty;
-    EXPECT_TRUE(saveLibrary(dir.file("qvr.dat"), empty, GameOptions{}));
+    EXPECT_TRUE(saveLibrary(dir.file("qvr.dat"), empty, GameOptions{}).ok());
     GameLibrary back = sampleLibrary();
     EXPECT_EQ(readLibraryFile(dir.file("qvr.dat"), back, false), kLibraryLoaded);
     EXPECT_TRUE(back.empty());
@@ -165,7 +165,7 @@ TEST(GameDatabase, MissingOrForeignFileIsNotOpened) {
 TEST(GameDatabase, NameIsFoundWithoutRegardToCase) {
     test::TestFolder dir;
     GameLibrary lib = sampleLibrary();
-    ASSERT_TRUE(saveLibrary(dir.file("QVR.DAT"), lib, GameOptions{}));
+    ASSERT_TRUE(saveLibrary(dir.file("QVR.DAT"), lib, GameOptions{}).ok());
     GameLibrary back;
     EXPECT_EQ(readLibraryFile(dir.file("qvr.dat"), back, false), kLibraryLoaded);
     EXPECT_EQ(back.gameCount(), 2);
@@ -176,10 +176,10 @@ TEST(GameDatabase, SavingReplacesTheFileThatLoadingFinds) {
     // rather than put a second file beside it that the next start may never read.
     test::TestFolder dir;
     GameLibrary old = sampleLibrary();
-    ASSERT_TRUE(saveLibrary(dir.file("QVR.DAT"), old, GameOptions{}));
+    ASSERT_TRUE(saveLibrary(dir.file("QVR.DAT"), old, GameOptions{}).ok());
     GameLibrary fresh;
     fresh.games.push_back(makeGame("new.smc", "", "", 1, 0x44444444));
-    ASSERT_TRUE(saveLibrary(dir.file("qvr.dat"), fresh, GameOptions{}));
+    ASSERT_TRUE(saveLibrary(dir.file("qvr.dat"), fresh, GameOptions{}).ok());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                             std::filesystem::directory_iterator()),
               1);
@@ -191,7 +191,7 @@ TEST(GameDatabase, SavingReplacesTheFileThatLoadingFinds) {
 TEST(GameDatabase, EntryFailingItsCrcCheck) {
     test::TestFolder dir;
     GameLibrary lib = sampleLibrary();
-    ASSERT_TRUE(saveLibrary(dir.file("qvr.dat"), lib, GameOptions{}));
+    ASSERT_TRUE(saveLibrary(dir.file("qvr.dat"), lib, GameOptions{}).ok());
     // Flip the stored CRC-32 in both headers: the data inflates, the check fails.
     auto zip = dir.read("qvr.dat");
     for (size_t i = 0; i + 4 <= zip.size(); ++i) {
@@ -243,7 +243,7 @@ TEST(GameDatabase, TruncatedAndLyingEntriesAreDamaged) {
     {
         ZipWriter zip(dir.file("qvr.dat"));
         ASSERT_TRUE(zip.addEntry("gamelist", cases[1].second.data(), cases[1].second.size(), 0));
-        ASSERT_TRUE(zip.close());
+        ASSERT_TRUE(zip.close().ok());
     }
     GameLibrary back;
     EXPECT_EQ(readLibraryFile(dir.file("qvr.dat"), back, false), kLibraryCrcError);
@@ -268,7 +268,7 @@ TEST(GameDatabase, NoGamesIsDecidedByTheGameCount) {
 TEST(GameDatabase, ArchiveHasOneDeflatedEntryWithoutTimeStamp) {
     test::TestFolder dir;
     GameLibrary lib = sampleLibrary();
-    ASSERT_TRUE(saveLibrary(dir.file("qvr.dat"), lib, GameOptions{}));
+    ASSERT_TRUE(saveLibrary(dir.file("qvr.dat"), lib, GameOptions{}).ok());
     unzFile z = unzOpen(dir.file("qvr.dat").c_str());
     ASSERT_TRUE(z);
     unz_global_info global;
@@ -285,6 +285,85 @@ TEST(GameDatabase, ArchiveHasOneDeflatedEntryWithoutTimeStamp) {
     EXPECT_EQ(info.tmu_date.tm_year, 1980u);  // the DOS form of all-zero date fields
     EXPECT_EQ(info.tmu_date.tm_hour, 0u);
     unzClose(z);
+}
+
+}  // namespace
+}  // namespace qvr
+
+namespace qvr {
+namespace {
+
+// A crafted database passes its CRC check yet claims more unique images than it has records
+// (sums that overflow 32 bits among them): it is refused as damaged when it is loaded.
+TEST(GameDatabase, UniqueCountsBeyondTheRecordsAreDamaged) {
+    test::TestFolder dir;
+    struct Case {
+        int32_t japanese, nonJapanese;
+        int expected;
+    } cases[] = {
+        {INT32_MAX, INT32_MAX, kLibraryCrcError},
+        {INT32_MAX, 0, kLibraryCrcError},
+        {2, 1, kLibraryCrcError},
+        {-1, 1, kLibraryCrcError},
+        {0, INT32_MIN, kLibraryCrcError},
+        {1, 1, kLibraryLoaded},
+        {0, 2, kLibraryLoaded},
+        {0, 0, kLibraryLoaded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.japanese) + " + " + std::to_string(c.nonJapanese));
+        GameLibrary lib = sampleLibrary();
+        lib.uniqueJapCount = c.japanese;
+        lib.uniqueNonJapCount = c.nonJapanese;
+        ASSERT_TRUE(saveLibrary(dir.file("qvr.dat"), lib, GameOptions{}).ok());
+        for (bool reload : {false, true}) {
+            GameLibrary back;
+            EXPECT_EQ(readLibraryFile(dir.file("qvr.dat"), back, reload), c.expected);
+            EXPECT_EQ(back.empty(), c.expected != kLibraryLoaded);
+        }
+    }
+}
+
+// An older version wrote through the fixed name "qvr.dat.qvrtmp" and followed a link there,
+// overwriting the file it named and turning qvr.dat into that link.
+TEST(GameDatabase, ALinkAtTheOldTemporaryNameIsNeverFollowed) {
+    test::TestFolder dir;
+    const auto victim = dir.write("victim.txt", "the user's file");
+    std::filesystem::create_symlink(victim, dir.file("qvr.dat.qvrtmp"));
+    GameLibrary lib = sampleLibrary();
+    ASSERT_TRUE(saveLibrary(dir.file("qvr.dat"), lib, GameOptions{}).ok());
+    const auto kept = dir.read("victim.txt");
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "the user's file");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.file("qvr.dat")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("qvr.dat.qvrtmp")));
+    GameLibrary back;
+    EXPECT_EQ(readLibraryFile(dir.file("qvr.dat"), back, false), kLibraryLoaded);
+}
+
+// Every level of a full disk, injected: the old database stays whole and the cause is named.
+TEST(GameDatabase, FullDiskKeepsTheOldDatabase) {
+    test::TestFolder dir;
+    GameLibrary old = sampleLibrary();
+    ASSERT_TRUE(saveLibrary(dir.file("qvr.dat"), old, GameOptions{}).ok());
+    const auto before = dir.read("qvr.dat");
+    GameLibrary bigger = sampleLibrary();
+    for (uint32_t i = 0; i < 200; ++i)
+        bigger.games.push_back(makeGame("game" + std::to_string(i) + ".smc", "", "", 1, i));
+    ASSERT_TRUE(saveLibrary(dir.file("bigger.dat"), bigger, GameOptions{}).ok());
+    const uint64_t size = dir.read("bigger.dat").size();
+    std::filesystem::remove(dir.file("bigger.dat"));
+    for (uint64_t room : {uint64_t(0), uint64_t(1), uint64_t(30), size / 2, size - 1}) {
+        platform::AtomicWriteFaults full;
+        full.bytesPerFile = room;
+        platform::setAtomicWriteFaultsForTesting(full);
+        const platform::WriteResult result =
+            saveLibrary(dir.file("qvr.dat"), bigger, GameOptions{});
+        platform::setAtomicWriteFaultsForTesting({});
+        EXPECT_EQ(result.outcome, platform::WriteOutcome::notWritten) << room;
+        EXPECT_EQ(result.cause(), "No space left on device") << room;
+        EXPECT_EQ(dir.read("qvr.dat"), before) << room;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << room;
+    }
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ inline void writeZip(const std::string& path, const ZipContents& entries) {
     ZipWriter zip(path);
     for (const auto& [name, data] : entries)
         ASSERT_TRUE(zip.addEntry(name, data.data(), data.size(), kOldDosTime));
-    ASSERT_TRUE(zip.close());
+    ASSERT_TRUE(zip.close().ok());
 }
 
 inline ZipContents readZip(const std::string& path) {

@@ -1,8 +1,16 @@
 #include "app/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "app/write_leftovers.h"
 #include "model/user_interaction.h"
+#include "platform/atomic_file.h"
 #include "platform/byte_io.h"
 #include "platform/file_system.h"
 #include "support/test_folder.h"
@@ -158,8 +166,69 @@ TEST(SettingsFile, UnwritableFileGivesTheMessageAndKeepsTheRecord) {
     RecordingMessages messages;
     EXPECT_FALSE(writeSettings(dir.file("qvr.cfg"), c, 0, messages));
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0], "FE Cfg Error!: Error - Could not write FE Cfg file!");
+    EXPECT_EQ(messages.shown[0],
+              "FE Cfg Error!: Error - Could not write FE Cfg file!\nIs a directory");
     EXPECT_EQ(c.settings, before);
+}
+
+// Every level of a full disk, injected: the old file stays whole and the message names the cause.
+TEST(SettingsFile, FullDiskKeepsTheOldFileAndNamesTheCause) {
+    test::TestFolder dir;
+    const auto old = encodeSettings(sampleContents());
+    dir.write("qvr.cfg", old);
+    SettingsFileContents changed = sampleContents();
+    changed.settings.romPath = "/somewhere/else";
+    for (uint64_t room : {size_t(0), size_t(12), encodeSettings(changed).size() - 1}) {
+        SettingsFileContents c = changed;
+        platform::AtomicWriteFaults full;
+        full.bytesPerFile = room;
+        platform::setAtomicWriteFaultsForTesting(full);
+        RecordingMessages messages;
+        EXPECT_FALSE(writeSettings(dir.file("qvr.cfg"), c, 0, messages));
+        platform::setAtomicWriteFaultsForTesting({});
+        EXPECT_EQ(
+            messages.shown,
+            std::vector<std::string>{
+                "FE Cfg Error!: Error - Could not write FE Cfg file!\nNo space left on device"})
+            << room;
+        EXPECT_EQ(dir.read("qvr.cfg"), old) << room;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << room;
+    }
+}
+
+// A writer killed at any moment (SIGKILL, no clean-up of its own) leaves qvr.cfg as the old or
+// the new file; what the kills leave behind is cleared as stale at the next start.
+TEST(SettingsFile, AKilledWriteLeavesTheOldOrTheNewFile) {
+    test::TestFolder dir;
+    SettingsFileContents first = sampleContents(), second = sampleContents();
+    second.settings.romPath = std::string(260, 'R');
+    second.settings.skinName = "Other";
+    const auto firstBytes = encodeSettings(first), secondBytes = encodeSettings(second);
+    dir.write("qvr.cfg", firstBytes);
+    constexpr int kKills = 60;
+    int sawFirst = 0, sawSecond = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            SilentMessages quiet;
+            for (int i = 0;; ++i)
+                writeSettings(dir.file("qvr.cfg"), i % 2 ? first : second, 0, quiet);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500 + 1709 * kill % 60000));
+        ::kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+        const auto now = dir.read("qvr.cfg");
+        ASSERT_TRUE(now == firstBytes || now == secondBytes) << "kill " << kill;
+        (now == firstBytes ? sawFirst : sawSecond) += 1;
+    }
+    std::printf("[ figures  ] %d kill points: first contents %d, second %d\n", kKills, sawFirst,
+                sawSecond);
+    std::this_thread::sleep_for(platform::kStaleTemporaryAge + std::chrono::seconds(1));
+    AppState app;
+    app.programFolder = dir.path();
+    removeWriteLeftovers(app);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST(SettingsFile, MissingFileIsNotLoaded) {

@@ -33,7 +33,7 @@ void writeZip(const std::string& path, const std::vector<NamedData>& entries,
     ZipWriter zip(path);
     for (const auto& e : entries)
         ASSERT_TRUE(zip.addEntry(e.name, e.data.data(), e.data.size(), dosTime));
-    ASSERT_TRUE(zip.close());
+    ASSERT_TRUE(zip.close().ok());
 }
 
 std::vector<std::string> listing(const std::string& folder) {

@@ -25,7 +25,7 @@ TEST(ZipArchive, RoundTripKeepsNamesDataAndTimes) {
         ASSERT_TRUE(zip.isOpen());
         ASSERT_TRUE(zip.addEntry("a.smc", a.data(), a.size(), kSomeDosTime));
         ASSERT_TRUE(zip.addEntry("empty", b.data(), b.size(), kSomeDosTime + 1));
-        ASSERT_TRUE(zip.close());
+        ASSERT_TRUE(zip.close().ok());
     }
     UnzipArchive unzip(dir.file("t.zip"));
     ASSERT_TRUE(unzip.isOpen());
@@ -105,7 +105,7 @@ TEST(ZipArchive, WriterReplacesTheTargetOnlyWhenWhole) {
     {
         ZipWriter zip(dir.file("old.zip"));
         ASSERT_TRUE(zip.addEntry("x", data.data(), data.size(), kSomeDosTime));
-        ASSERT_TRUE(zip.close());
+        ASSERT_TRUE(zip.close().ok());
     }
     UnzipArchive replaced(dir.file("old.zip"));
     EXPECT_TRUE(replaced.isOpen());
@@ -114,7 +114,7 @@ TEST(ZipArchive, WriterReplacesTheTargetOnlyWhenWhole) {
     {
         ZipWriter zip(dir.file("busy.zip"));
         ASSERT_TRUE(zip.addEntry("x", data.data(), data.size(), kSomeDosTime));
-        EXPECT_FALSE(zip.close());
+        EXPECT_FALSE(zip.close().ok());
     }
     EXPECT_TRUE(platform::folderExists(dir.file("busy.zip")));
     EXPECT_EQ(platform::findFiles(dir.path(), "*.qvrtmp").size(), 0u);

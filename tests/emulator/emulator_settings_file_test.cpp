@@ -289,7 +289,7 @@ TEST(WriteEmulatorSettings, FailedWriteKeepsTheOldFileAndSaysSo) {
         writeEmulatorSettings(dir.path(), EmulatorBuild::dos, GameOptions{},
                               "/" + std::string(200, 's'), messages);
         const std::vector<ShownMessage> expected = {
-            {"Could not open ZSNES cfg for writing!", "Error Writing Cfg"}};
+            {"Could not open ZSNES cfg for writing!\nFile too large", "Error Writing Cfg"}};
         _exit(messages.shown == expected ? 0 : 1);
     }
     int status = 0;

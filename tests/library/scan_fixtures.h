@@ -69,7 +69,7 @@ inline void writeZip(const std::string& path, const std::vector<Member>& members
     ASSERT_TRUE(zip.isOpen()) << path;
     for (const auto& m : members)
         ASSERT_TRUE(zip.addEntry(m.name, m.data.data(), m.data.size(), 0));
-    ASSERT_TRUE(zip.close());
+    ASSERT_TRUE(zip.close().ok());
 }
 
 // An entry written raw: `stored` are its bytes in the archive (deflate data for method 8), with

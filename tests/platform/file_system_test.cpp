@@ -2,12 +2,9 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "platform/mount_table.h"
@@ -245,66 +242,6 @@ TEST(DosDateTime, GrowsInTwoSecondSteps) {
 TEST(DosDateTime, TimesOutsideTheFatRangeTakeTheNearestEnd) {
     EXPECT_EQ(toDosDateTime(localTime(1975, 6, 1, 12, 0, 0)), (1u << 5 | 1u) << 16);
     EXPECT_EQ(fromDosDateTime((1u << 5 | 1u) << 16), localTime(1980, 1, 1, 0, 0, 0));
-}
-
-TEST(WriteFileAtomically, ReplacesEvenAReadOnlyFile) {
-    TestFolder dir;
-    const auto file = dir.write("qvr.cfg", "old contents");
-    ASSERT_TRUE(setReadOnly(file));
-    const std::string data = "new";
-    ASSERT_TRUE(writeFileAtomically(file, data.data(), data.size()));
-    EXPECT_EQ(text(dir.read("qvr.cfg")), "new");
-    EXPECT_FALSE(isReadOnly(file));
-    EXPECT_EQ(rawListing(dir.path()).size(), 1u);
-
-    ASSERT_TRUE(writeFileAtomically(dir.file("empty"), "", 0));
-    EXPECT_EQ(fileSize(dir.file("empty")), 0u);
-}
-
-TEST(WriteFileAtomically, FailedRenameLeavesTheTargetAndNoTemporaryFile) {
-    TestFolder dir;
-    dir.write("target/keep.txt", "kept");  // a non-empty folder cannot be renamed over
-    const std::string data = "new";
-    EXPECT_FALSE(writeFileAtomically(dir.file("target"), data.data(), data.size()));
-    EXPECT_EQ(text(dir.read("target/keep.txt")), "kept");
-    EXPECT_EQ(rawListing(dir.path()), std::vector<std::string>{"target"});
-    EXPECT_FALSE(writeFileAtomically(dir.file("missing/file"), data.data(), data.size()));
-}
-
-// Replacing an edited file keeps what the user set up around it: its permissions, and a link
-// that points at it.
-TEST(WriteFileAtomically, KeepsPermissionsAndLinks) {
-    TestFolder dir;
-    const auto file = dir.write("real/zsnes.cfg", "old");
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
-    fs::create_symlink(file, dir.file("zsnes.cfg"));
-    const std::string data = "new";
-    ASSERT_TRUE(writeFileAtomically(dir.file("zsnes.cfg"), data.data(), data.size()));
-    EXPECT_TRUE(fs::is_symlink(dir.file("zsnes.cfg")));
-    EXPECT_EQ(text(dir.read("real/zsnes.cfg")), "new");
-    EXPECT_EQ(fs::status(file).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
-}
-
-// A full disk, made with a file-size limit (which binds root too) in a child process.
-TEST(WriteFileAtomically, FailedWriteLeavesTheOldFileWhole) {
-    TestFolder dir;
-    const auto file = dir.write("qvr.dat", "the old database");
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{1024, 1024};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        const std::vector<uint8_t> big(64 * 1024, 'x');
-        _exit(writeFileAtomically(file, big.data(), big.size()) ? 1 : 0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write should have failed";
-    EXPECT_EQ(text(dir.read("qvr.dat")), "the old database");
-    EXPECT_EQ(rawListing(dir.path()), std::vector<std::string>{"qvr.dat"});
 }
 
 TEST(ReadWholeFile, ReadsUpToTheCap) {

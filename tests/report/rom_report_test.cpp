@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
+#include <optional>
 
 #include "model/user_interaction.h"
+#include "platform/atomic_file.h"
 #include "platform/file_system.h"
 #include "rom/rom_test_support.h"
 #include "support/test_folder.h"
@@ -300,16 +303,84 @@ TEST(WriteRomReport, WritesTheTextAndSaysWhere) {
     EXPECT_EQ(messages.shown[0].second, "Create Report");
 }
 
-TEST(WriteRomReport, SaysSoWhenTheFileCannotBeCreated) {
+// Nothing is written when the report cannot go where it belongs: not into whatever folder the
+// process is in when no save folder is set (a settings file cut short), and not half a report
+// over the old one on a full disk. The message names the cause on its second line.
+TEST(WriteRomReport, SaysWhyWhenTheFileCannotBeCreatedAndWritesNothing) {
     TestFolder folder;
-    SmallLibrary small;
-    const FrontendSettings settings = showing(true, true, folder.file("missing"));
-    RecordedMessages messages;
-    EXPECT_EQ(writeRomReport(small.listed(settings), small.library, settings, messages), "");
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].first, "Failed to create report file!");
-    EXPECT_EQ(messages.shown[0].second, "Create Report");
+    const std::string old = "the old report";
+    folder.write("save/report.txt", old);
+    const std::string current = platform::currentFolder();
+    ASSERT_TRUE(platform::setCurrentFolder(folder.path()));
+    struct Case {
+        std::string saveFolder;
+        std::optional<uint64_t> diskRoom;
+        std::string message;
+    } cases[] = {
+        {"", {}, "No save folder is set."},
+        {folder.file("missing"),
+         {},
+         "The save folder \"" + folder.file("missing") + "\" does not exist."},
+        {folder.file("save"), 0, "No space left on device"},
+        {folder.file("save"), 1000, "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SmallLibrary small;
+        const FrontendSettings settings = showing(true, true, c.saveFolder);
+        platform::AtomicWriteFaults faults;
+        faults.bytesPerFile = c.diskRoom;
+        platform::setAtomicWriteFaultsForTesting(faults);
+        RecordedMessages messages;
+        EXPECT_EQ(writeRomReport(small.listed(settings), small.library, settings, messages), "");
+        platform::setAtomicWriteFaultsForTesting({});
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].first, "Failed to create report file!\n" + c.message);
+        EXPECT_EQ(messages.shown[0].second, "Create Report");
+    }
+    platform::setCurrentFolder(current);
     EXPECT_FALSE(std::filesystem::exists(folder.file("missing")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("report.txt")));
+    const auto kept = folder.read("save/report.txt");
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.file("save")), {}), 1);
+}
+
+// A name may hold any byte but '/' and NUL: line breaks and escapes in it must not forge
+// report lines or reach a terminal. The record keeps its name.
+TEST(RomReport, ControlCharactersInNamesAreShownAsQuestionMarks) {
+    GameLibrary library;
+    library.games.push_back(game("evil\r\nROM Name   : forged.smc", "TAB\tESC\x1b", 1, 1, 1));
+    library.games.push_back(game("c1\xc2\x9b[2J.smc", "FINE", 1, 1, 1));
+    library.uniqueNonJapCount = 2;
+    library.duplicates = {{"/r/dup\n1..> /etc/passwd", 5, 0}, {"/r/dup2", 5, 0}};
+    library.zipsWithErrors = {{"/r/err\r\n\t- failed CRC check", 200, 0}};
+    library.zipsWithoutRoms = {{"/r/\x7f.zip", 0, 0}};
+    library.zipsWithMultipleRoms = {{"/r/multi\n.zip", 2, 0}};
+    const FrontendSettings settings = showing(true, true);
+    const std::string text =
+        romReportText(buildGameList(library, settings), library, settings, fixedTime());
+    for (const char* shown : {"c1?[2J.smc\r\n==========\r\n", "evil??ROM Name   : forged.smc\r\n",
+                              "ROM Name   : TAB?ESC?\r\n", "1..> /r/dup?1..> /etc/passwd\r\n",
+                              "/r/err??"
+                              "?- failed CRC check\r\n\t- file is invalid",
+                              "/r/?.zip\r\n", "/r/multi?.zip (2)\r\n"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown;
+    EXPECT_EQ(text.find("\nROM Name   : forged"), std::string::npos);
+    EXPECT_EQ(text.find("\x1b"), std::string::npos);
+    EXPECT_EQ(panelText(*library.games[0]).substr(0, 11), " TAB?ESC?\r\n");
+    EXPECT_EQ(library.games[0]->fileName, "evil\r\nROM Name   : forged.smc");
+}
+
+// Counts from a forged database are refused when it is loaded; the report still adds them
+// without overflow, whatever the library holds.
+TEST(RomReport, UniqueCountsAreAddedWithoutOverflow) {
+    SmallLibrary small;
+    small.library.uniqueJapCount = INT32_MAX;
+    small.library.uniqueNonJapCount = INT32_MAX;
+    const FrontendSettings settings = showing(true, true);
+    const std::string text =
+        romReportText(small.listed(settings), small.library, settings, fixedTime());
+    EXPECT_NE(text.find("Number of unique roms...: 4294967294\r\n"), std::string::npos);
 }
 
 TEST(WriteRomReport, AsksForAGameListFirst) {

@@ -42,7 +42,7 @@ protected:
         game->memberName = "Super Hero";
         game->header.country = 1;
         library.games.push_back(std::move(game));
-        ASSERT_TRUE(saveLibrary(folder.file("home/qvr.dat"), library, config.defaultOptions));
+        ASSERT_TRUE(saveLibrary(folder.file("home/qvr.dat"), library, config.defaultOptions).ok());
         ::setenv("QVR_STANDIN_RECORD", folder.file("record.txt").c_str(), 1);
     }
     std::string home() const { return folder.file("home"); }

@@ -163,5 +163,59 @@ TEST_F(ScanReportTool, ExitCodes) {
     EXPECT_NE(damaged.err.find("QVR.DAT failed CRC check!"), std::string::npos);
 }
 
+// A write that fails says why, and the exit code says that it failed.
+TEST_F(ScanReportTool, FailedWritesNameTheirCause) {
+    folder.write("home/GAMES/one.smc", romBytes(1));
+    folder.write("home/qvr.dat/blocker", "a folder where qvr.dat should go");
+    const ToolProcess scan = run({"scan"});
+    EXPECT_EQ(scan.exitCode, 1);
+    EXPECT_EQ(scan.err, "qvrtool scan: could not write \"" + folder.file("home/qvr.dat") +
+                            "\": Is a directory\n");
+
+    std::filesystem::remove_all(folder.file("home/qvr.dat"));
+    ASSERT_EQ(run({"scan"}).exitCode, 0);
+    folder.write("home/SAVE/report.txt/blocker", "a folder where the report should go");
+    const ToolProcess report = run({"report"});
+    EXPECT_EQ(report.exitCode, 1);
+    EXPECT_EQ(report.err, "qvrtool report: Failed to create report file!\nIs a directory\n");
+}
+
+// A settings file cut short before its save folder must not send the report into whatever
+// folder qvrtool runs in.
+TEST_F(ScanReportTool, NoSaveFolderNoReport) {
+    folder.write("home/GAMES/one.smc", romBytes(1));
+    ASSERT_EQ(run({"scan"}).exitCode, 0);
+    SettingsFileContents contents;
+    applyFirstRunDefaults(home(), contents);
+    const auto bytes = encodeSettings(contents);
+    const size_t beforeSaveFolder =
+        12 + 4 * 4 + contents.settings.romPath.size() + contents.settings.snapshotPath.size();
+    folder.write(
+        "home/qvr.cfg",
+        std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(beforeSaveFolder + 2)));
+    const ToolProcess report = run({"report"});
+    EXPECT_EQ(report.exitCode, 1);
+    EXPECT_EQ(report.err,
+              "qvrtool report: Failed to create report file!\nNo save folder is set.\n");
+    for (const char* stray : {"home/report.txt", "report.txt", "home/GAMES/report.txt"})
+        EXPECT_FALSE(std::filesystem::exists(folder.file(stray))) << stray;
+}
+
+// Names with line breaks and escapes reach the report and the terminal as '?'.
+TEST_F(ScanReportTool, ControlCharactersInNamesAreShownAsQuestionMarks) {
+    const std::string name = "evil\r\nROM Name   : forged\x1b[2J.smc";
+    folder.write("home/GAMES/" + name, romBytes(1));
+    ASSERT_EQ(run({"scan"}).exitCode, 0);
+    ASSERT_EQ(run({"report"}).exitCode, 0);
+    const std::string written = text(folder.read("home/SAVE/report.txt"));
+    EXPECT_NE(written.find("\r\nevil??ROM Name   : forged?[2J.smc\r\n"), std::string::npos);
+    EXPECT_EQ(written.find('\x1b'), std::string::npos);
+
+    const ToolProcess info = run({"info", folder.file("home/GAMES/" + name)});
+    EXPECT_EQ(info.out.substr(0, 34), "evil??ROM Name   : forged?[2J.smc\n");
+    const ToolProcess missing = run({"info", "gone\x1b]0;title\x07.smc"});
+    EXPECT_EQ(missing.err, "qvrtool info: \"gone?]0;title?.smc\": no such file\n");
+}
+
 }  // namespace
 }  // namespace qvr::test

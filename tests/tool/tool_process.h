@@ -18,8 +18,10 @@ struct ToolProcess {
     std::string err;
 };
 
-inline ToolProcess runQvrtool(const TestFolder& folder, const std::vector<std::string>& arguments,
-                              const std::string& workingFolder = "") {
+// Starts qvrtool with its standard output and error going to the files given, in
+// `workingFolder` when one is given; the process id, or -1.
+inline pid_t startQvrtool(const std::vector<std::string>& arguments, const std::string& outPath,
+                          const std::string& errPath, const std::string& workingFolder = "") {
     std::vector<std::string> argv = {QVRTOOL_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> pointers;
@@ -27,7 +29,6 @@ inline ToolProcess runQvrtool(const TestFolder& folder, const std::vector<std::s
     pointers.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    const std::string outPath = folder.file("stdout.txt"), errPath = folder.file("stderr.txt");
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -43,15 +44,24 @@ inline ToolProcess runQvrtool(const TestFolder& folder, const std::vector<std::s
     std::vector<char*> environmentPointers;
     for (auto& v : environment) environmentPointers.push_back(v.data());
     environmentPointers.push_back(nullptr);
-    pid_t pid = 0;
-    ToolProcess run;
+    pid_t pid = -1;
     if (posix_spawn(&pid, QVRTOOL_PATH, &actions, nullptr, pointers.data(),
-                    environmentPointers.data()) == 0) {
+                    environmentPointers.data()) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+inline ToolProcess runQvrtool(const TestFolder& folder, const std::vector<std::string>& arguments,
+                              const std::string& workingFolder = "") {
+    const std::string outPath = folder.file("stdout.txt"), errPath = folder.file("stderr.txt");
+    ToolProcess run;
+    const pid_t pid = startQvrtool(arguments, outPath, errPath, workingFolder);
+    if (pid > 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    posix_spawn_file_actions_destroy(&actions);
     const auto out = folder.read("stdout.txt"), err = folder.read("stderr.txt");
     run.out.assign(out.begin(), out.end());
     run.err.assign(err.begin(), err.end());

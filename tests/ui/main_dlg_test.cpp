@@ -528,7 +528,7 @@ TEST_F(MainDlgTest, AFailedScanKeepsTheListAndSaysWhy) {
     const auto part = test::RomImageBuilder().sizeBytes(2 * test::kMegabit).build();
     ASSERT_TRUE(split.addEntry("GAME.1", part.data(), part.size(), 0));
     ASSERT_TRUE(split.addEntry("GAME.2", part.data(), part.size(), 0));
-    ASSERT_TRUE(split.close());
+    ASSERT_TRUE(split.close().ok());
     messages.shown.clear();
     {
         test::FileSizeLimit limit(64 * 1024);

@@ -150,7 +150,7 @@ inline std::unique_ptr<RomInfo> longestTextsGame(const std::string& fileName) {
 }
 
 inline void writeLibraryFile(const std::string& home, GameLibrary library) {
-    ASSERT_TRUE(saveLibrary(home + "/qvr.dat", library, GameOptions{}));
+    ASSERT_TRUE(saveLibrary(home + "/qvr.dat", library, GameOptions{}).ok());
 }
 
 // Runs `action` on the next modal dialog that opens within a few seconds.

@@ -1,0 +1,198 @@
+#include "platform/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <mutex>
+#include <random>
+#include <utility>
+
+#include "platform/file_system.h"
+
+namespace qvr::platform {
+
+namespace {
+
+constexpr char kSuffix[] = ".qvrtmp";
+constexpr size_t kSuffixLength = sizeof kSuffix - 1;
+constexpr size_t kRandomLength = 6;
+// ".", the target's name cut to this length, ".", the random part and the suffix stay within
+// the 255 bytes a file name may have.
+constexpr size_t kMaxTargetPart = 240;
+constexpr int kNameAttempts = 100;
+constexpr char kRandomDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+
+std::mutex faultsLock;
+AtomicWriteFaults faults;
+
+AtomicWriteFaults currentFaults() {
+    std::lock_guard lock(faultsLock);
+    return faults;
+}
+
+std::string randomTemporaryName(const std::string& targetName) {
+    std::random_device random;
+    std::string name = "." + targetName.substr(0, kMaxTargetPart) + ".";
+    for (size_t i = 0; i < kRandomLength; ++i) name += kRandomDigits[random() % 36];
+    return name + kSuffix;
+}
+
+bool isRandomPart(const std::string& text) {
+    for (char c : text)
+        if (!std::strchr(kRandomDigits, c) || c == '\0') return false;
+    return true;
+}
+
+// Makes a rename durable: without it a power loss may bring back the old name's file.
+// Best effort: some file systems refuse to flush a folder, and the rename has happened.
+void syncFolder(const std::string& folder) {
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::string resolvedTarget(const std::string& target) {
+    char resolved[PATH_MAX];
+    return realpath(target.c_str(), resolved) ? std::string(resolved) : target;
+}
+
+// A temporary file is stale when it is still the regular file we opened, untouched for the
+// given age and locked by no writer (a writer's lock ends with its process).
+bool isStale(int fd, const std::string& path, std::chrono::seconds minimumAge) {
+    struct stat opened {};
+    struct stat named {};
+    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) return false;
+    const auto age =
+        std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(opened.st_mtime);
+    if (age < minimumAge) return false;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
+    return lstat(path.c_str(), &named) == 0 && named.st_ino == opened.st_ino &&
+           named.st_dev == opened.st_dev;
+}
+
+}  // namespace
+
+std::string WriteResult::cause() const {
+    return error != 0 ? std::strerror(error) : "unknown error";
+}
+
+AtomicFile::AtomicFile(const std::string& target) : target_(resolvedTarget(target)) {
+    const AtomicWriteFaults injected = currentFaults();
+    byteLimit_ = injected.bytesPerFile;
+    limitError_ = injected.failureError;
+    struct stat existing {};
+    const bool exists = ::stat(target_.c_str(), &existing) == 0;
+    if (exists) setNormalAttributes(target_);
+    const std::string name = baseName(target_);
+    for (int attempt = 0; attempt < kNameAttempts && fd_ < 0; ++attempt) {
+        path_ = joinPath(folderOf(target_), injected.temporaryName
+                                                ? injected.temporaryName(name, attempt)
+                                                : randomTemporaryName(name));
+        // Exclusive creation never follows a link and never opens a file someone else made.
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) {
+        fail(WriteOutcome::notCreated, errno);
+        return;
+    }
+    created_ = true;
+    // Tells removeStaleTemporaryFiles that the file is being written.
+    flock(fd_, LOCK_EX | LOCK_NB);
+    if (exists) fchmod(fd_, (existing.st_mode & 07777) | S_IWUSR);
+}
+
+AtomicFile::~AtomicFile() {
+    if (created_ && !committed_) ::unlink(path_.c_str());
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void AtomicFile::fail(WriteOutcome outcome, int error) {
+    if (result_.ok()) result_ = {outcome, error};
+}
+
+bool AtomicFile::write(const void* data, size_t size) {
+    if (!result_.ok()) return false;
+    size_t allowed = size;
+    if (byteLimit_)
+        allowed = size_t(std::min<uint64_t>(size, *byteLimit_ - std::min(*byteLimit_, written_)));
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t left = allowed; left > 0;) {
+        const ssize_t n = ::write(fd_, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            fail(WriteOutcome::notWritten, n < 0 ? errno : EIO);
+            return false;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    written_ += allowed;
+    if (allowed < size) {
+        fail(WriteOutcome::notWritten, limitError_);
+        return false;
+    }
+    return true;
+}
+
+WriteResult AtomicFile::commit(Replace replace, Durability durability) {
+    if (!result_.ok()) return result_;
+    if (durability == Durability::flushed && ::fsync(fd_) != 0) {
+        fail(WriteOutcome::notWritten, errno);
+        return result_;
+    }
+    // Renamed while still open, so that the writer's lock covers the file to the end.
+    const bool renamed = replace == Replace::existing
+                             ? std::rename(path_.c_str(), target_.c_str()) == 0
+                             : moveFile(path_, target_);
+    if (!renamed) {
+        fail(WriteOutcome::notReplaced, errno);
+        return result_;
+    }
+    committed_ = true;
+    ::close(std::exchange(fd_, -1));
+    if (durability == Durability::flushed) syncFolder(folderOf(target_));
+    return result_;
+}
+
+WriteResult writeFileAtomically(const std::string& path, const void* data, size_t size,
+                                Durability durability) {
+    AtomicFile file(path);
+    file.write(data, size);
+    return file.commit(Replace::existing, durability);
+}
+
+bool isTemporaryFileName(const std::string& name) {
+    constexpr size_t kTail = 1 + kRandomLength + kSuffixLength;  // ".XXXXXX.qvrtmp"
+    if (name.size() < 2 + kTail || name[0] != '.') return false;
+    if (name.compare(name.size() - kSuffixLength, kSuffixLength, kSuffix) != 0) return false;
+    return name[name.size() - kTail] == '.' &&
+           isRandomPart(name.substr(name.size() - kTail + 1, kRandomLength));
+}
+
+int removeStaleTemporaryFiles(const std::string& folder, std::chrono::seconds minimumAge) {
+    int removed = 0;
+    for (const DirEntry& entry : findFiles(folder, "*.*")) {
+        if (entry.isFolder || !isTemporaryFileName(entry.name)) continue;
+        const std::string path = joinPath(folder.empty() ? "." : folder, entry.name);
+        // A link is nothing we made: O_NOFOLLOW refuses it.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (isStale(fd, path, minimumAge) && ::unlink(path.c_str()) == 0) ++removed;
+        ::close(fd);
+    }
+    return removed;
+}
+
+void setAtomicWriteFaultsForTesting(AtomicWriteFaults injected) {
+    std::lock_guard lock(faultsLock);
+    faults = std::move(injected);
+}
+
+}  // namespace qvr::platform

@@ -1,0 +1,104 @@
+#pragma once
+// Our own files (qvr.cfg, qvr.dat, the reports, archives) are replaced whole or not at all. The
+// new contents go into a fresh temporary file beside the target, created exclusively and never
+// through a link, named ".<target>.XXXXXX.qvrtmp"; it is flushed, renamed over the target and
+// the folder is flushed after it, so that neither a crash, a full disk nor a link planted at a
+// predictable name can cost the user a file.
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace qvr::platform {
+
+enum class WriteOutcome {
+    written,
+    notCreated,   // no temporary file could be made beside the target
+    notWritten,   // writing or flushing the data failed (a full disk, an I/O error)
+    notReplaced,  // the new file could not take the target's place
+};
+
+struct WriteResult {
+    WriteOutcome outcome = WriteOutcome::written;
+    int error = 0;  // errno of the step that failed
+
+    bool ok() const { return outcome == WriteOutcome::written; }
+    // The cause in the system's words, e.g. "No space left on device".
+    std::string cause() const;
+};
+
+enum class Replace { existing, never };
+
+enum class Durability {
+    flushed,  // on the disk before it takes the target's place, and its folder after the rename
+    cached,   // a copy of data kept safe elsewhere: left to the system's own write-back
+};
+
+// One file being written under its temporary name. Destroyed without a successful commit() it
+// removes its temporary file and leaves the target as it was.
+class AtomicFile {
+public:
+    // A link at `target` keeps pointing at the file it names, which is the one replaced; that
+    // file's permissions carry over (made writable by its owner, as clearing a read-only
+    // attribute does).
+    explicit AtomicFile(const std::string& target);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    // The open temporary file, for positioning it (an archive writer seeks back).
+    int fd() const { return fd_; }
+    // Writes all bytes at the current position; false when that failed (kept for commit()).
+    bool write(const void* data, size_t size);
+    // The first failure so far, or ok.
+    const WriteResult& result() const { return result_; }
+    // Flushes the data and puts the file in the target's place: with Replace::never it fails
+    // when the target exists. Fails at once when an earlier step failed.
+    WriteResult commit(Replace replace, Durability durability = Durability::flushed);
+
+private:
+    void fail(WriteOutcome outcome, int error);
+
+    std::string target_;
+    std::string path_;
+    int fd_ = -1;
+    bool created_ = false;
+    bool committed_ = false;
+    uint64_t written_ = 0;
+    std::optional<uint64_t> byteLimit_;  // the test seam's full disk
+    int limitError_ = 0;
+    WriteResult result_;
+};
+
+// Replaces (or creates) the file at `path` with `data` through an AtomicFile. Many files written
+// `cached` are made durable together by one platform::flushFileSystem.
+WriteResult writeFileAtomically(const std::string& path, const void* data, size_t size,
+                                Durability durability = Durability::flushed);
+
+// True for the names AtomicFile gives its temporary files.
+bool isTemporaryFileName(const std::string& name);
+
+// Age past which a temporary file nobody holds is a leftover: a live writer keeps a lock on its
+// file, and the age covers the instant between creating the file and taking that lock.
+inline constexpr std::chrono::seconds kStaleTemporaryAge{5};
+
+// Deletes what a killed writer left in `folder`: regular files with our temporary names, not
+// changed for `minimumAge` and held by no writer. Returns how many went.
+int removeStaleTemporaryFiles(const std::string& folder,
+                              std::chrono::seconds minimumAge = kStaleTemporaryAge);
+
+// Test seams: the faults a full disk and a planted name cause, on demand. Reset by passing {}.
+struct AtomicWriteFaults {
+    // Each file takes this many bytes; the write that goes past them fails with failureError.
+    std::optional<uint64_t> bytesPerFile;
+    int failureError = ENOSPC;
+    // The temporary name (within the target's folder) for each attempt, in place of a random one.
+    std::function<std::string(const std::string& targetName, int attempt)> temporaryName;
+};
+void setAtomicWriteFaultsForTesting(AtomicWriteFaults faults);
+
+}  // namespace qvr::platform
