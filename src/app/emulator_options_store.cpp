@@ -40,8 +40,11 @@ bool storeGeneralOptions(AppState& state, const GameOptions& chosen, int selecte
     return true;
 }
 
-GameOptionsChange storeGameOptions(AppState& state, RomInfo& game, const GameOptions& chosen) {
-    const GameOptionsChange change = applyGameOptions(game, chosen, state.defaultOptions());
+GameOptionsChange storeGameOptions(AppState& state, const RomInfo& game,
+                                   const GameOptions& chosen) {
+    RomInfo* record = ownedGame(state.library, &game);
+    if (!record) return GameOptionsChange::none;
+    const GameOptionsChange change = applyGameOptions(*record, chosen, state.defaultOptions());
     if (change != GameOptionsChange::none)
         saveLibrary(state.databasePath(), state.library, state.defaultOptions());
     return change;

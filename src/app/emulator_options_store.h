@@ -18,8 +18,9 @@ bool storeGeneralOptions(AppState& state, const GameOptions& chosen, int selecte
 
 enum class GameOptionsChange { none, released, created, overwritten };
 
-// A game's options chosen: a record equal to the defaults releases the game's own record, any
-// other one creates or overwrites it. The game database is saved only when something changed.
-GameOptionsChange storeGameOptions(AppState& state, RomInfo& game, const GameOptions& chosen);
+// A game's options chosen (`game` is a record of the state's library, as the list shows it): a
+// record equal to the defaults releases the game's own record, any other one creates or
+// overwrites it. The game database is saved only when something changed.
+GameOptionsChange storeGameOptions(AppState& state, const RomInfo& game, const GameOptions& chosen);
 
 }  // namespace qvr

@@ -130,7 +130,6 @@ private:
     void fillGameList(const std::vector<GameListItem>& items);
     void selectGame(int index);
     const RomInfo* selectedGame() const;
-    RomInfo* selectedGame();  // the library's own record, for the handlers that change it
     void showSelectedGame();
     void handOverToPreview(const std::string& fileName);
     void focusGameList();

@@ -15,7 +15,7 @@ void CMainDlg::onEmulatorSettings(bool thisGame) {
             storeGeneralOptions(*state_, dialog.workingOptions(), gameList_->currentRow(),
                                 messages_);
     } else {
-        RomInfo* game = selectedGame();
+        const RomInfo* game = selectedGame();
         if (!game) return;  // an empty list has nothing to configure
         CEmuCfgDlg dialog(build, game->fileName, effectiveOptions(*game, defaults), defaults, this);
         if (dialog.exec() == QDialog::Accepted)

@@ -2,7 +2,6 @@
 // information panel, the random game and the ROM report.
 #include <QLineEdit>
 #include <QSignalBlocker>
-#include <utility>
 
 #include "app/game_database.h"
 #include "library/random_pick.h"
@@ -91,11 +90,6 @@ void CMainDlg::selectGame(int index) {
 }
 
 const RomInfo* CMainDlg::selectedGame() const { return gameOf(gameList_->currentItem()); }
-
-// The list's items point at records of the library, which the window owns.
-RomInfo* CMainDlg::selectedGame() {
-    return const_cast<RomInfo*>(std::as_const(*this).selectedGame());
-}
 
 // The information panel shows the selected game, and the preview is told its file name.
 void CMainDlg::showSelectedGame() {
