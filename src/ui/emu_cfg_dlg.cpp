@@ -156,7 +156,7 @@ constexpr ExclusivePair kExclusivePairs[] = {
 // The save-slot group and where it moves in General mode: up into the rows of the per-game
 // boxes, which that mode hides.
 constexpr int kSaveSlotGroup[] = {kSaveSlotsLabel, kSaveSlots, kSaveSlotsValue};
-constexpr int kGeneralModeSaveSlotShift = -30;  // dialog units, downwards
+constexpr int kGeneralModeSaveSlotShift = -30;  // dialog units down: the group moves up
 
 }  // namespace
 
