@@ -62,9 +62,7 @@ LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelec
                         const LaunchServices& services) {
     LaunchResult result;
     // The launch stores the game's options in its record: the library's own, writable one.
-    RomInfo* record = nullptr;
-    for (const auto& owned : app.library.games)
-        if (owned.get() == selection.game) record = owned.get();
+    RomInfo* record = ownedGame(app.library, selection.game);
     if (!record) {
         services.messages.showMessage(kNoGameSelectedMessage, kNoGameSelectedCaption);
         return result;

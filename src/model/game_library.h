@@ -39,4 +39,8 @@ struct GameLibrary {
 // Releases every record and side-list node and zeroes every count and total.
 void clearLibrary(GameLibrary& library);
 
+// The library's own, writable record behind a game the list shows read-only; null when the
+// library holds no such record.
+RomInfo* ownedGame(GameLibrary& library, const RomInfo* shown);
+
 }  // namespace qvr

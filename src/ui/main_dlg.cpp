@@ -198,9 +198,6 @@ void CMainDlg::afterLaunch() {
     focusGameList();
 }
 
-// The emulator settings dialog opens here, for the general options or the selected game's.
-void CMainDlg::onEmulatorSettings(bool) {}
-
 void CMainDlg::onColours() { colours_->onColours(); }
 
 void CMainDlg::onSkins() { skins_->onSkins(); }
