@@ -98,15 +98,15 @@ int reportCommand(const Arguments& arguments, std::ostream& out, std::ostream& e
         settings.showNonJapanese = options->countries == Countries::nonJapaneseOnly;
     }
     switch (readLibraryFile(app.databasePath(), app.library, false)) {
-        case kLibraryNotOpened:
+        case LibraryLoadResult::notOpened:
             err << "qvrtool report: no game database \"" << visibleText(app.databasePath())
                 << "\" (run qvrtool scan first)\n";
             return kExitNoGameList;
-        case kLibraryCrcError:
+        case LibraryLoadResult::crcError:
             err << "qvrtool report: \"" << visibleText(app.databasePath())
                 << "\": " << kLibraryCrcMessage << "\n";
             return kExitDamagedDatabase;
-        default:
+        case LibraryLoadResult::loaded:
             break;
     }
     const std::vector<GameListItem> items = buildGameList(app.library, settings);
