@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds QVR with its tests and runs every test; then builds the core
 # tests with AddressSanitizer and UndefinedBehaviorSanitizer, and with ThreadSanitizer, and runs
-# them again.
+# them again; last, a short run of every fuzz target.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -21,3 +21,6 @@ echo "== ThreadSanitizer build and core tests"
 "$root/scripts/build.sh" "$root/build-tsan" -DCMAKE_BUILD_TYPE=Debug -DQVR_SANITIZE_THREAD=ON \
   -DQVR_BUILD_UI=OFF -DQVR_BUILD_BENCH=OFF
 (cd "$root/build-tsan" && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs")
+
+echo "== Fuzz targets, a short smoke run each (scripts/fuzz.sh SECONDS runs them longer)"
+"$root/scripts/fuzz.sh" "${QVR_FUZZ_SECONDS:-10}"

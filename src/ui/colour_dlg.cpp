@@ -9,6 +9,7 @@
 #include "ui/control_ids.h"
 #include "ui/dialog_layout.h"
 #include "ui/program_art.h"
+#include "ui/widget_colours.h"
 
 namespace qvr {
 namespace {
@@ -51,18 +52,6 @@ const Channel kChannelControls[kChannels] = {
 
 uint8_t& channelOf(Rgb& colour, int channel) {
     return channel == 0 ? colour.red : channel == 1 ? colour.green : colour.blue;
-}
-
-QColor toColor(Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
-
-void colourWidget(QWidget* widget, QColor text, QColor back) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Base, back);
-    palette.setColor(QPalette::Window, back);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "ui/info_panel.h"
 #include "ui/main_dlg.h"
 #include "ui/main_window_layout.h"
+#include "ui/widget_colours.h"
 
 namespace qvr {
 namespace {
@@ -165,8 +166,6 @@ constexpr ColouredControl kColouredControls[] = {
     {kCompressingCaption, ColourComponent::ProgressCaption},
 };
 
-QColor toColor(Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
-
 }  // namespace
 
 void CMainDlg::buildControls() {
@@ -240,18 +239,9 @@ void CMainDlg::setToolTipTexts(const SkinToolTips& texts) {
 }
 
 void CMainDlg::applyColourScheme() {
-    for (const ColouredControl& coloured : kColouredControls) {
-        QWidget* widget = control(coloured.id);
-        const QColor text = toColor(colourScheme().foreground(coloured.component));
-        const QColor back = toColor(colourScheme().background(coloured.component));
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::Text, text);
-        palette.setColor(QPalette::WindowText, text);
-        palette.setColor(QPalette::Base, back);
-        palette.setColor(QPalette::Window, back);
-        widget->setPalette(palette);
-        widget->setAutoFillBackground(true);
-    }
+    for (const ColouredControl& coloured : kColouredControls)
+        colourWidget(control(coloured.id), toColor(colourScheme().foreground(coloured.component)),
+                     toColor(colourScheme().background(coloured.component)));
 }
 
 void CMainDlg::applyToolTipColours() {
