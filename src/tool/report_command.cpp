@@ -4,7 +4,6 @@
 
 #include "app/game_database.h"
 #include "library/game_list.h"
-#include "model/user_interaction.h"
 #include "report/rom_report.h"
 #include "rom/format_text.h"
 #include "tool/commands.h"
@@ -69,14 +68,6 @@ std::optional<ReportOptions> parseArguments(const Arguments& arguments, std::ost
     return options;
 }
 
-// Keeps the report's messages: the tool prints them only when the report failed.
-class KeptMessages : public MessageSink {
-public:
-    void showMessage(const std::string& text, const std::string&) override { last = text; }
-    bool askYesNo(const std::string&, const std::string&) override { return false; }
-    std::string last;
-};
-
 }  // namespace
 
 int reportCommand(const Arguments& arguments, std::ostream& out, std::ostream& err) {
@@ -110,13 +101,18 @@ int reportCommand(const Arguments& arguments, std::ostream& out, std::ostream& e
             break;
     }
     const std::vector<GameListItem> items = buildGameList(app.library, settings);
-    KeptMessages messages;
-    const std::string path = writeRomReport(items, app.library, settings, messages);
-    if (path.empty()) {
-        err << "qvrtool report: " << messages.last << "\n";
-        return items.empty() ? kExitNoGameList : kExitFailure;
+    const RomReportResult report = writeRomReport(items, app.library, settings);
+    switch (report.outcome) {
+        case RomReportOutcome::noGames:
+            err << "qvrtool report: " << report.message << "\n";
+            return kExitNoGameList;
+        case RomReportOutcome::notCreated:
+            err << "qvrtool report: " << report.message << "\n";
+            return kExitFailure;
+        case RomReportOutcome::written:
+            break;
     }
-    out << visibleText(path) << "\n";
+    out << visibleText(report.path) << "\n";
     return kExitSuccess;
 }
 

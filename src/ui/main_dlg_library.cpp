@@ -123,7 +123,8 @@ void CMainDlg::onRandomGame() {
 }
 
 void CMainDlg::onRomReport() {
-    writeRomReport(listedGames(), state_->library, settings(), messages_);
+    const RomReportResult report = writeRomReport(listedGames(), state_->library, settings());
+    messages_.showMessage(report.message, report.caption);
 }
 
 }  // namespace qvr
