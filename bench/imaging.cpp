@@ -144,10 +144,12 @@ int main() {
     qvr::savePicture(folder.file("Game_1.png"), picture, qvr::PictureFormat::png);
     qvr::savePicture(folder.file("Game_2.bmp"), screen(256, 223), qvr::PictureFormat::bmp);
     const double png = bestSeconds([&] {
-        sink = sink + qvr::LoadPicture(folder.file("Game_1.PNG"), qvr::PictureFormat::png)->width;
+        sink = sink +
+               qvr::LoadPicture(folder.file("Game_1.PNG"), qvr::PictureFormat::png)->pixels.size();
     });
     const double bmp = bestSeconds([&] {
-        sink = sink + qvr::LoadPicture(folder.file("Game_2.BMP"), qvr::PictureFormat::bmp)->width;
+        sink = sink +
+               qvr::LoadPicture(folder.file("Game_2.BMP"), qvr::PictureFormat::bmp)->pixels.size();
     });
     std::printf("LoadPicture from file (goal: at most 30 ms each)\n");
     std::printf("  640 x 480 PNG: %6.2f ms\n", png * 1e3);

@@ -85,6 +85,13 @@ void writeSaveArchive(const std::string& path) {
 class TimedRunner : public EmulatorRunner {
 public:
     explicit TimedRunner(std::unique_ptr<EmulatorRunner> inner) : inner_(std::move(inner)) {}
+    std::string problem() const override { return inner_->problem(); }
+    std::string saveDirectory(const std::string& stored, const std::string& folder) const override {
+        return inner_->saveDirectory(stored, folder);
+    }
+    RunNames prepareNames(const std::string& saveFolder, const std::string& fileName) override {
+        return inner_->prepareNames(saveFolder, fileName);
+    }
     EmulatorRun run(const EmulatorCommandLine& command,
                     const std::function<void()>& keepAlive) override {
         started = Clock::now();
@@ -115,7 +122,7 @@ Round oneRound(AppState& app, RomInfo& game, const test::TestFolder& dir) {
 
     SharedSignals signals;
     SaveDataWatcher watcher(signals);
-    TimedRunner runner(makeEmulatorRunner(app.emulator));
+    TimedRunner runner(makeEmulatorRunner(app.emulator, app.programFolder));
     SilentMessages messages;
     LaunchWaiter waiter;
     const double processorAtStart = ownProcessorMs();

@@ -30,9 +30,9 @@ Picture screenPicture(int width, int height, uint32_t seed) {
         for (int x = 0; x < width; ++x) {
             seed = seed * 1664525u + 1013904223u;
             const bool flat = (x / 32 + y / 24) % 3 == 0;
-            row[3 * x] = flat ? 40 : uint8_t(x + (seed >> 29));
+            row[3 * x] = flat ? 40 : uint8_t(uint32_t(x) + (seed >> 29));
             row[3 * x + 1] = flat ? 80 : uint8_t(y * 2);
-            row[3 * x + 2] = flat ? 160 : uint8_t((x ^ y) + (seed >> 30));
+            row[3 * x + 2] = flat ? 160 : uint8_t(uint32_t(x ^ y) + (seed >> 30));
         }
     }
     return picture;

@@ -1,6 +1,7 @@
 #include "app/default_options.h"
 
 #include "app/app_state.h"
+#include "emulator/dos_name_swap.h"
 #include "emulator/emulator_build_detection.h"
 #include "emulator/emulator_files.h"
 #include "emulator/emulator_settings_file.h"
@@ -8,6 +9,9 @@
 namespace qvr {
 
 void refreshDefaultOptions(AppState& state, MessageSink& messages) {
+    // A DOS run that never ended may have left a game's save files under a short alias: they
+    // get their own names back before anything looks at the save folder.
+    undoInterruptedSwap(dosNameJournalPath(state.programFolder));
     state.emulator = detectEmulator(state.settings().emulatorExe);
     readEmulatorFiles(state.emulator.folder, state.emulator.build, state.defaultOptions(),
                       messages);

@@ -10,8 +10,10 @@
 #include "app/snapshot_conversion.h"
 #include "archive/folder_helpers.h"
 #include "emulator/command_line.h"
+#include "emulator/dos_name_swap.h"
 #include "emulator/emulator_files.h"
 #include "emulator/emulator_runner.h"
+#include "emulator/emulator_settings_file.h"
 #include "model/rom_info.h"
 #include "platform/file_system.h"
 
@@ -69,6 +71,8 @@ LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelec
     }
     // The watcher of the previous launch must have packed that game's files.
     { std::lock_guard previousWatcher(signals.SaveWatchLock); }
+    // A run through DOSBox that never ended may have left save files under a short alias.
+    undoInterruptedSwap(dosNameJournalPath(app.programFolder));
     app.lastLaunchedIndex = selection.index;
     RomInfo& game = *record;
     const FrontendSettings& settings = app.settings();
@@ -83,7 +87,17 @@ LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelec
         return result;
     }
 
+    const std::string runnerProblem = services.runner.problem();
+    if (!runnerProblem.empty()) {
+        result.outcome = LaunchOutcome::emulatorNotStarted;
+        services.messages.showMessage(runnerProblem, kEmulatorNotStartedCaption);
+        return result;
+    }
+
     const std::string saveFolder = app.inProgramFolder(settings.saveDirectory);
+    // The emulator reads its save folder in the form the running program sees it.
+    commandSettings.saveDirectory =
+        services.runner.saveDirectory(settings.saveDirectory, saveFolder);
     const std::string setAside = setAsideScreenshots(saveFolder);
     const SaveStateHistory files(saveFolder, game.fileName);
     unpackSaveArchive(files);
@@ -94,12 +108,23 @@ LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelec
     {
         // Cleared, and the preview resumed, once the new snapshots are in place.
         BusyPeriod busy(signals);
-        services.watcher.start({saveFolder, game.fileName, slots});
+        RunNames names = services.runner.prepareNames(saveFolder, game.fileName);
+        SaveWatchInputs watch{saveFolder, game.fileName, slots};
+        watch.runFileName = names.fileName;
+        watch.restoreNames = std::move(names.restore);
+        services.watcher.start(std::move(watch));
+        // A game without its own options leaves the emulator's settings as they are, but for
+        // the save folder, which must be in the form the running program reads.
+        if (!game.options && commandSettings.saveDirectory != settings.saveDirectory)
+            writeEmulatorSaveDirectory(app.emulator.folder, app.emulator.build,
+                                       commandSettings.saveDirectory, services.messages);
         const EmulatorCommandLine command = buildCommandLine(
             game, app.emulator, app.defaultOptions(), commandSettings, services.messages);
         const EmulatorRun run =
             services.runner.run(command, [&services] { services.waiter.keepAlive(); });
         services.watcher.runEnded();
+        if (!run.problem.empty())
+            services.messages.showMessage(run.problem, kEmulatorNotStartedCaption);
         result.outcome = run.outcome == RunOutcome::ended ? LaunchOutcome::played
                                                           : LaunchOutcome::emulatorNotStarted;
         result.exitCode = run.exitCode;
@@ -114,7 +139,7 @@ LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelec
 
     result.optionsLearned = learnChangedOptions(app, game, services.messages, result.librarySaved);
     writeEmulatorFiles(app.emulator.folder, app.emulator.build, app.defaultOptions(),
-                       settings.saveDirectory, services.messages);
+                       commandSettings.saveDirectory, services.messages);
     return result;
 }
 

@@ -20,6 +20,9 @@ inline constexpr char kNoGameSelectedMessage[] = "You have not selected a game!"
 inline constexpr char kNoGameSelectedCaption[] = "No game selected!";
 inline constexpr char kRomNotFoundSuffix[] = "\ncould not be found!";  // after the ROM path
 inline constexpr char kRomNotFoundCaption[] = "Rom not found!";
+// When the program that runs the emulator (Wine, DOSBox) is missing, or cannot pass it what it
+// needs: the text says which and what to do.
+inline constexpr char kEmulatorNotStartedCaption[] = "Emulator not started!";
 
 // The selected item of the game list; `game` is null when nothing is selected.
 struct LaunchSelection {
@@ -35,7 +38,8 @@ public:
     virtual void keepAlive() {}
 };
 
-// What a launch asks of its caller. The runner comes from makeEmulatorRunner(app.emulator);
+// What a launch asks of its caller. The runner comes from
+// makeEmulatorRunner(app.emulator, app.programFolder);
 // the watcher lives as long as the window (or the command) and outlives each launch.
 struct LaunchServices {
     MessageSink& messages;
@@ -47,7 +51,8 @@ struct LaunchServices {
 enum class LaunchOutcome {
     noGameSelected,      // message shown; nothing else happened
     romNotFound,         // message shown; nothing else happened
-    emulatorNotStarted,  // the steps after the run ran at once
+    emulatorNotStarted,  // the steps after the run ran at once; or, when the runner's program
+                         // is missing, its message was shown and nothing else happened
     played,              // the emulator ran and ended
 };
 

@@ -87,8 +87,10 @@ std::optional<SaveWatchResult> SaveDataWatcher::wait() {
 
 void SaveDataWatcher::watch(std::stop_token stop, const SaveWatchInputs& inputs) {
     const SaveStateHistory files(inputs.saveFolder, inputs.fileName);
+    const SaveStateHistory running(
+        inputs.saveFolder, inputs.runFileName.empty() ? inputs.fileName : inputs.runFileName);
     const int slots = inputs.saveSlots;
-    FileTime last = fullFileTime(files.statePath());
+    FileTime last = fullFileTime(running.statePath());
     int pushed = 0;
     for (;;) {
         {
@@ -97,17 +99,18 @@ void SaveDataWatcher::watch(std::stop_token stop, const SaveWatchInputs& inputs)
         }
         // Read before the look below, so that the last look always follows the end of the run
         // and a state saved just before the emulator ended is not missed.
-        const bool running = signals_.BusyFlag && !stop.stop_requested();
+        const bool stillRunning = signals_.BusyFlag && !stop.stop_requested();
         if (slots > 0) {
-            const FileTime now = fullFileTime(files.statePath());
+            const FileTime now = fullFileTime(running.statePath());
             if (now && now != last) {
-                files.pushNewState(slots);
+                running.pushNewState(slots);
                 last = now;
                 ++pushed;
             }
         }
-        if (!running) break;
+        if (!stillRunning) break;
     }
+    if (inputs.restoreNames) inputs.restoreNames();
     if (slots > 0) files.moveDown();
     SaveWatchResult result = packSaveFiles(files);
     result.statesPushed = pushed;

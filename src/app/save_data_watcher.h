@@ -5,6 +5,7 @@
 // it packs, and a new launch or the shutdown waits for it (SaveWatchLock).
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -22,6 +23,12 @@ struct SaveWatchInputs {
     std::string fileName;    // the game's file name; its base names the save files
     int saveSlots = 0;       // N, the history files kept (0 to 10)
     std::chrono::milliseconds pollInterval{250};
+    // The game's file name as the emulator knows it while it runs (empty: `fileName`): the
+    // states it saves are taken into the history under that name, and `restoreNames`, called
+    // after the last look, gives the files the game's own names back before the history moves
+    // down and the files are packed.
+    std::string runFileName{};
+    std::function<void()> restoreNames{};
 };
 
 enum class SavePackResult {

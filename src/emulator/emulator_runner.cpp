@@ -1,13 +1,17 @@
 #include "emulator/emulator_runner.h"
 
+#include <cstdlib>
+
+#include "emulator/dos_name_swap.h"
+#include "emulator/dosbox_runner.h"
+#include "emulator/runner_choice.h"
+#include "emulator/wine_runner.h"
+#include "platform/file_system.h"
 #include "platform/process.h"
 
 namespace qvr {
 
 namespace {
-
-// How often the caller's window is kept painted while the emulator runs.
-constexpr std::chrono::milliseconds kKeepAliveInterval{30};
 
 // Starts the executable itself: the emulator build runs natively.
 class DirectRunner : public EmulatorRunner {
@@ -16,15 +20,44 @@ public:
                     const std::function<void()>& keepAlive) override {
         const auto exitCode =
             platform::runAndWait(command.process, true, keepAlive, kKeepAliveInterval);
-        if (!exitCode) return {RunOutcome::notStarted, 0};
-        return {RunOutcome::ended, *exitCode};
+        if (!exitCode) return {RunOutcome::notStarted, 0, {}};
+        return {RunOutcome::ended, *exitCode, {}};
     }
+};
+
+// The build needs Wine or DOSBox and it is not there.
+class MissingRunner : public EmulatorRunner {
+public:
+    explicit MissingRunner(std::string message) : message_(std::move(message)) {}
+    std::string problem() const override { return message_; }
+    EmulatorRun run(const EmulatorCommandLine&, const std::function<void()>&) override {
+        return {RunOutcome::notStarted, 0, message_};
+    }
+
+private:
+    std::string message_;
 };
 
 }  // namespace
 
-std::unique_ptr<EmulatorRunner> makeEmulatorRunner(const EmulatorSetup&) {
-    return std::make_unique<DirectRunner>();
+std::unique_ptr<EmulatorRunner> makeEmulatorRunner(const EmulatorSetup& emulator,
+                                                   const std::string& programFolder) {
+    const std::string executable =
+        platform::joinPath(emulator.folder, platform::baseName(emulator.executable));
+    // Without an emulator there is nothing to run through anything: the start simply fails.
+    if (emulator.folder.empty() || !platform::resolvePath(executable))
+        return std::make_unique<DirectRunner>();
+    const RunnerKind kind = chooseRunnerFor(*platform::resolvePath(executable), emulator.build);
+    if (kind == RunnerKind::direct) return std::make_unique<DirectRunner>();
+
+    const RunnerPrograms programs = loadRunnerPrograms(programFolder);
+    RunnerProgram program = kind == RunnerKind::wine ? programs.wine : programs.dosBox;
+    const char* searchPath = std::getenv("PATH");
+    const auto found = findProgram(program.program, searchPath ? searchPath : "");
+    if (!found) return std::make_unique<MissingRunner>(missingRunnerMessage(kind, program.program));
+    program.program = *found;
+    if (kind == RunnerKind::wine) return makeWineRunner(std::move(program));
+    return makeDosBoxRunner(std::move(program), dosNameJournalPath(programFolder));
 }
 
 }  // namespace qvr

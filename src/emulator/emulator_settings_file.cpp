@@ -54,6 +54,19 @@ std::optional<SettingsFileContent> loadSettingsFile(const std::string& emulatorF
     }
 }
 
+void writeSettingsFile(const SettingsFileContent& content, const std::string& text,
+                       MessageSink& messages) {
+    const std::string written = text + content.afterText;
+    const platform::WriteResult result =
+        platform::writeFileAtomically(content.path, written.data(), written.size());
+    if (!result.ok()) {
+        std::string message = kWriteFailedMessage;
+        message += "\n";
+        message += result.cause();
+        messages.showMessage(message, kWriteFailedCaption);
+    }
+}
+
 }  // namespace
 
 void readEmulatorSettings(const std::string& emulatorFolder, EmulatorBuild build,
@@ -67,16 +80,18 @@ void writeEmulatorSettings(const std::string& emulatorFolder, EmulatorBuild buil
                            MessageSink& messages) {
     std::optional<SettingsFileContent> content = loadSettingsFile(emulatorFolder, build, messages);
     if (!content) return;
-    std::string written =
-        rewriteSettingsText(std::move(content->text), options, saveDirectory) + content->afterText;
-    const platform::WriteResult result =
-        platform::writeFileAtomically(content->path, written.data(), written.size());
-    if (!result.ok()) {
-        std::string message = kWriteFailedMessage;
-        message += "\n";
-        message += result.cause();
-        messages.showMessage(message, kWriteFailedCaption);
-    }
+    writeSettingsFile(*content, rewriteSettingsText(content->text, options, saveDirectory),
+                      messages);
+}
+
+void writeEmulatorSaveDirectory(const std::string& emulatorFolder, EmulatorBuild build,
+                                const std::string& saveDirectory, MessageSink& messages) {
+    std::optional<SettingsFileContent> content = loadSettingsFile(emulatorFolder, build, messages);
+    if (!content) return;
+    GameOptions asTheyAre;
+    readSettingsText(content->text, asTheyAre);
+    std::string text = rewriteSettingsText(content->text, asTheyAre, saveDirectory);
+    if (text != content->text) writeSettingsFile(*content, text, messages);
 }
 
 }  // namespace qvr

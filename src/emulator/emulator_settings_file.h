@@ -22,4 +22,10 @@ void writeEmulatorSettings(const std::string& emulatorFolder, EmulatorBuild buil
                            const GameOptions& options, const std::string& saveDirectory,
                            MessageSink& messages);
 
+// Puts `saveDirectory` into SAVEDIRECTORY and leaves every other value as the file holds it; the
+// file is written only when that changes it. For a run whose program reads the save folder in
+// a form of its own.
+void writeEmulatorSaveDirectory(const std::string& emulatorFolder, EmulatorBuild build,
+                                const std::string& saveDirectory, MessageSink& messages);
+
 }  // namespace qvr

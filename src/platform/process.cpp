@@ -8,8 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 
+#include "platform/ascii_case.h"
 #include "platform/file_system.h"
 
 extern char** environ;
@@ -48,6 +51,9 @@ public:
     SpawnSetup(const SpawnSetup&) = delete;
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 
+    bool outputToErrors() {
+        return posix_spawn_file_actions_adddup2(&actions_, STDERR_FILENO, STDOUT_FILENO) == 0;
+    }
     bool changeFolder(const std::string& folder) {
         return posix_spawn_file_actions_addchdir_np(&actions_, folder.c_str()) == 0;
     }
@@ -94,27 +100,113 @@ void waitWhileCalling(pid_t pid, const std::function<void()>& whileWaiting,
     if (child >= 0) ::close(child);
 }
 
+// The NUL-separated texts of a /proc file.
+std::vector<std::string> procTexts(const std::string& path) {
+    std::vector<std::string> texts;
+    const auto bytes = readWholeFile(path, 1 << 20);
+    if (!bytes) return texts;
+    std::string text;
+    for (uint8_t byte : *bytes) {
+        if (byte == 0) {
+            texts.push_back(std::move(text));
+            text.clear();
+        } else {
+            text += char(byte);
+        }
+    }
+    if (!text.empty()) texts.push_back(std::move(text));
+    return texts;
+}
+
+bool namesProgram(const std::string& argument, const std::string& programName) {
+    const size_t slash = argument.find_last_of("/\\");
+    return equalsIgnoreCase(slash == std::string::npos ? argument : argument.substr(slash + 1),
+                            programName);
+}
+
+// Our environment with the command's changes, as "NAME=value" texts.
+std::vector<std::string> childEnvironment(
+    const std::map<std::string, std::optional<std::string>>& changes) {
+    std::vector<std::string> entries;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string entry(*variable);
+        if (!changes.contains(entry.substr(0, entry.find('=')))) entries.push_back(entry);
+    }
+    for (const auto& [name, value] : changes)
+        if (value) entries.push_back(name + "=" + *value);
+    return entries;
+}
+
+std::vector<char*> pointersTo(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (std::string& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 std::optional<pid_t> startProcess(const ProcessCommand& command, bool highPriority) {
     const std::string executable = executablePath(command.executable);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(executable.c_str()));
-    for (const std::string& argument : command.arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
+    std::vector<std::string> arguments = {executable};
+    arguments.insert(arguments.end(), command.arguments.begin(), command.arguments.end());
+    std::vector<char*> argv = pointersTo(arguments);
+    std::vector<std::string> environment = childEnvironment(command.environment);
+    std::vector<char*> envp = pointersTo(environment);
 
     SpawnSetup setup;
     if (!command.workingFolder.empty() && !setup.changeFolder(command.workingFolder))
         return std::nullopt;
+    if (command.outputToErrors && !setup.outputToErrors()) return std::nullopt;
     // glibc starts the child with vfork semantics and reports a failed chdir or exec here.
     pid_t pid = 0;
     if (posix_spawn(&pid, executable.c_str(), setup.actions(), setup.attributes(), argv.data(),
-                    environ) != 0)
+                    envp.data()) != 0)
         return std::nullopt;
     if (highPriority) setpriority(PRIO_PROCESS, id_t(pid), kHighPriorityNice);
     return pid;
 }
 
 }  // namespace
+
+std::vector<int> findProcesses(const std::string& entry, const std::string& programName) {
+    std::vector<int> found;
+    std::error_code error;
+    for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = process.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::vector<std::string> arguments = procTexts(process.path() / "cmdline");
+        // A loader (Wine's) names the program second until it has taken the program's name.
+        const bool named = std::any_of(
+            arguments.begin(),
+            arguments.begin() + std::min<ptrdiff_t>(2, ptrdiff_t(arguments.size())),
+            [&](const std::string& argument) { return namesProgram(argument, programName); });
+        if (!named) continue;
+        // Another user's environment cannot be read: such a process is never ours.
+        const std::vector<std::string> environment = procTexts(process.path() / "environ");
+        if (std::find(environment.begin(), environment.end(), entry) != environment.end())
+            found.push_back(std::stoi(name));
+    }
+    return found;
+}
+
+void waitUntilEnded(int pid, const std::function<void()>& whileWaiting,
+                    std::chrono::milliseconds interval) {
+    const int process = int(syscall(SYS_pidfd_open, pid_t(pid), 0));
+    if (process < 0) {
+        // No descriptor: gone already, or a system without them, where the process is looked
+        // at once per interval.
+        while (kill(pid_t(pid), 0) == 0 || errno == EPERM) {
+            poll(nullptr, 0, int(interval.count()));
+            whileWaiting();
+        }
+        return;
+    }
+    for (;;) {
+        pollfd ended{process, POLLIN, 0};
+        if (poll(&ended, 1, int(interval.count())) > 0) break;
+        whileWaiting();
+    }
+    ::close(process);
+}
 
 std::optional<int> runAndWait(const ProcessCommand& command, bool highPriority) {
     const auto pid = startProcess(command, highPriority);

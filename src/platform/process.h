@@ -2,6 +2,7 @@
 // Starting an outside program without a shell: the executable and each argument are separate.
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,12 @@ struct ProcessCommand {
     std::string executable;
     std::vector<std::string> arguments;  // without argv[0]
     std::string workingFolder;           // empty: inherit
+    // Changes to our own environment for the program: a variable set to a value, or removed
+    // when the value is empty (nullopt).
+    std::map<std::string, std::optional<std::string>> environment{};
+    // The program's standard output goes where our standard error goes: for a helper program
+    // whose chatter must not mix with what we print.
+    bool outputToErrors = false;
 };
 
 // Starts the program and waits for it to end; its exit code, or nullopt when it could not be
@@ -23,5 +30,16 @@ std::optional<int> runAndWait(const ProcessCommand& command, bool highPriority);
 std::optional<int> runAndWait(const ProcessCommand& command, bool highPriority,
                               const std::function<void()>& whileWaiting,
                               std::chrono::milliseconds interval);
+
+// Our own processes whose environment holds `entry` ("NAME=value", exactly) and whose first or
+// second argument (a loader's program) names `programName` after its last '/' or '\' (without
+// regard to ASCII case): how a program is found again after a launcher that started it has
+// handed it on and ended.
+std::vector<int> findProcesses(const std::string& entry, const std::string& programName);
+
+// Waits until the process `pid` (any process, not only a child of ours) has ended, calling
+// `whileWaiting` on the caller's thread about every `interval`.
+void waitUntilEnded(int pid, const std::function<void()>& whileWaiting,
+                    std::chrono::milliseconds interval);
 
 }  // namespace qvr::platform

@@ -160,7 +160,7 @@ int launchCommand(const Arguments& arguments, std::ostream& out, std::ostream& e
     detectConfiguredEmulator(app, messages);
     SharedSignals signals;
     SaveDataWatcher watcher(signals);
-    const auto runner = makeEmulatorRunner(app.emulator);
+    const auto runner = makeEmulatorRunner(app.emulator, app.programFolder);
     LaunchWaiter waiter;
     const LaunchResult launched =
         launchGame(app, signals, selection, {messages, *runner, waiter, watcher});

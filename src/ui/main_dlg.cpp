@@ -186,7 +186,7 @@ void CMainDlg::waitForPreviewThreadEnd() { preview_->waitForEnd(); }
 void CMainDlg::launchSelectedGame() { launch_->launch(); }
 
 void CMainDlg::runLaunch(LaunchWaiter& waiter) {
-    const auto runner = makeEmulatorRunner(state_->emulator);
+    const auto runner = makeEmulatorRunner(state_->emulator, state_->programFolder);
     launchGame(*state_, *signals_, {gameList_->currentRow(), selectedGame()},
                {messages_, *runner, waiter, *watcher_});
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/app_state.h"
+#include "emulator/dos_name_swap.h"
 #include "emulator/emulator_fixtures.h"
 #include "model/rom_info.h"
+#include "platform/file_system.h"
 #include "support/test_folder.h"
 
 namespace qvr {
@@ -76,6 +78,17 @@ TEST_F(DefaultOptionsLifecycle, SaveFolderGoesIntoTheCurrentEmulatorsTextFileOnl
               "; C\r\nVOLUME= 60\r\nSAVEDIRECTORY= /New Saves\r\n");
     EXPECT_EQ(dir.read("win/zguicfgw.dat"), gui);
     EXPECT_EQ(asText(dir.read("dos/zsnes.cfg")), "; c\r\nVIDEOMODE=4\r\n");
+}
+
+TEST_F(DefaultOptionsLifecycle, StartUpGivesSaveFilesLeftUnderADosAliasTheirNamesBack) {
+    state.programFolder = dir.path();
+    dir.write("saves/Long Game Name.srm", "battery");
+    swapToAlias(dosNameJournalPath(dir.path()), dir.file("saves"), "Long Game Name.smc",
+                "LONGGA~1.SMC");
+    ASSERT_EQ(asText(dir.read("saves/LONGGA~1.srm")), "battery");
+    refreshDefaultOptions(state, messages);
+    EXPECT_EQ(asText(dir.read("saves/Long Game Name.srm")), "battery");
+    EXPECT_FALSE(platform::fileExists(dosNameJournalPath(dir.path())));
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ protected:
         ::setenv("QVR_STANDIN_ACTIONS", actions.c_str(), 1);
         ::setenv("QVR_STANDIN_RECORD", dir.file("record.txt").c_str(), 1);
         SaveDataWatcher watcher(signals);
-        const auto runner = makeEmulatorRunner(app.emulator);
+        const auto runner = makeEmulatorRunner(app.emulator, app.programFolder);
         Launched launched;
         launched.result =
             launchGame(app, signals, {game ? 0 : -1, game}, {messages, *runner, waiter, watcher});

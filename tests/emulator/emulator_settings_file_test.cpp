@@ -326,5 +326,21 @@ TEST(EmulatorSettings, WhatIsWrittenReadsBack) {
     EXPECT_TRUE(sameOptions(read, written));
 }
 
+TEST(WriteEmulatorSaveDirectory, ChangesOnlyTheSaveFolderAndWritesOnlyWhenItChanges) {
+    TestFolder dir;
+    RecordingMessages messages;
+    dir.write("zsnes.cfg",
+              "; mine\r\nframeskip = 3\r\nVolume=250 ; loud\r\nSAVEDIRECTORY = /s\r\n");
+    writeEmulatorSaveDirectory(dir.path(), EmulatorBuild::dos, "D:\\", messages);
+    EXPECT_EQ(asText(dir.read("zsnes.cfg")),
+              "; MINE\r\nFRAMESKIP = 3\r\nVOLUME= 250\r\nSAVEDIRECTORY = D:\\\r\n");
+
+    // The same folder again: the file is not touched (read-only, it would fail loudly).
+    ASSERT_TRUE(platform::setReadOnly(dir.file("zsnes.cfg")));
+    writeEmulatorSaveDirectory(dir.path(), EmulatorBuild::dos, "D:\\", messages);
+    EXPECT_TRUE(platform::isReadOnly(dir.file("zsnes.cfg")));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 }  // namespace
 }  // namespace qvr

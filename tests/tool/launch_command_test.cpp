@@ -8,8 +8,12 @@
 #include "app/settings_file.h"
 #include "archive/zip_archive.h"
 #include "emulator/emulator_fixtures.h"
+#include "platform/file_system.h"
+#include "support/child_process.h"
+#include "support/scoped_environment.h"
 #include "support/small_disk.h"
 #include "support/standin_record.h"
+#include "support/standin_runners.h"
 #include "tool/tool_process.h"
 
 namespace qvr::test {
@@ -110,6 +114,25 @@ TEST_F(LaunchTool, SaveFilesThatCannotBePackedStayLooseWithExitCode5) {
     EXPECT_EQ(folder.read("save/Hero.cht"), noise);
     EXPECT_TRUE(std::filesystem::exists(folder.file("save/Hero.srm")));
     EXPECT_FALSE(std::filesystem::exists(folder.file("save/Hero.zip")));
+}
+
+TEST_F(LaunchTool, TheDosBuildPlaysThroughDosbox) {
+    if (!programInPath("dosbox") || !platform::fileExists(standinPath("dosbox/ZSNES.EXE")))
+        GTEST_SKIP() << "needs dosbox and the nasm built stand-in";
+    std::filesystem::copy_file(standinPath("dosbox/ZSNES.EXE"), folder.file("emu/ZSNES.EXE"),
+                               std::filesystem::copy_options::overwrite_existing);
+    ScopedEnvironment dosbox(dosboxEnvironment(folder.file("dosbox-home")));
+
+    const ToolProcess run = launch("Hero.smc", "");
+
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find(',')), "Hero.smc: emulator exit code 0") << run.out;
+    EXPECT_EQ(readStandinRecord(folder.file("emu/STANDIN.TXT")).commandTail,
+              " -1 0 -2 0 E:\\HERO.SMC");
+    EXPECT_TRUE(std::filesystem::exists(folder.file("snap/Hero_1.png")));
+    // The state the DOS program saved as HERO.ZST was packed.
+    EXPECT_TRUE(std::filesystem::exists(folder.file("save/Hero.zip")));
+    EXPECT_EQ(platform::findFiles(save(), "HERO.ZST").size(), 0u);
 }
 
 }  // namespace

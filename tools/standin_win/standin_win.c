@@ -8,7 +8,8 @@
  * a screenshot IMAGnnnn.BMP in the emulator's 256 x 223 form (nnnn the first number no IMAG
  * file holds) and the game's state: the ROM's file name without folder and extension, and
  * ".zst". It ends with the code in the environment variable QVR_STANDIN_EXIT (0 when unset),
- * or 125 when a file cannot be written. */
+ * or 125 when a file cannot be written. With QVR_STANDIN_SLEEP it first waits that many
+ * milliseconds, as a game that is played for a while. */
 // clang-format off
 // windows.h first: shellapi.h needs its definitions.
 #include <windows.h>
@@ -226,6 +227,8 @@ static int requestedExitCode(void) {
 
 int wmain(void) {
     static wchar_t folder[PATH_CHARS], program[PATH_CHARS];
+    const char* sleep = getenv("QVR_STANDIN_SLEEP");
+    if (sleep) Sleep((DWORD)atoi(sleep));
     GetCurrentDirectoryW(PATH_CHARS, folder);
     record = CreateFileW(L"standin_args.txt", GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, NULL);

@@ -1,0 +1,186 @@
+#include "emulator/dosbox_runner.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "emulator/dos_name_swap.h"
+#include "emulator/foreign_paths.h"
+#include "platform/ascii_case.h"
+#include "platform/atomic_file.h"
+#include "platform/file_system.h"
+#include "platform/process.h"
+
+namespace qvr {
+
+namespace {
+
+// The longest command tail DOS hands a program (its length byte counts the end of line apart).
+constexpr size_t kMaxCommandTail = 126;
+
+constexpr char kConfigurationName[] = "dosbox.conf";
+
+bool typeable(const std::string& word) {
+    return std::none_of(word.begin(), word.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f ||
+               std::string_view("\"<>|%").find(c) != std::string_view::npos;
+    });
+}
+
+std::string upperCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), platform::asciiUpper);
+    return text;
+}
+
+// A folder of the run's own; its path is typed into the script, so it must need no escaping.
+std::optional<std::string> makeRunFolder() {
+    std::error_code error;
+    std::string base = std::filesystem::temp_directory_path(error).string();
+    if (error || !typeable(base)) base = "/tmp";
+    std::string pattern = platform::joinPath(base, "qvr-dosbox-XXXXXX");
+    if (mkdtemp(pattern.data()) == nullptr) return std::nullopt;
+    return pattern;
+}
+
+// The links of one run, removed again when the run ends. Only what the run put there is
+// removed: anything the emulator wrote into them stays with its folder.
+class RunFolder {
+public:
+    explicit RunFolder(std::string path) : path_(std::move(path)) {}
+    ~RunFolder() {
+        for (const std::string& link : made_) platform::deleteFile(link);
+        platform::removeFolder(platform::joinPath(path_, "e"));
+        platform::removeFolder(path_);
+    }
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+
+    bool link(const std::string& target, const std::string& name) {
+        std::error_code error;
+        const std::string at = platform::joinPath(path_, name);
+        std::filesystem::create_symlink(target, at, error);
+        if (error) return false;
+        made_.push_back(at);
+        return true;
+    }
+    bool write(const std::string& name, const std::string& text) {
+        const std::string at = platform::joinPath(path_, name);
+        if (!platform::writeFileAtomically(at, text.data(), text.size(),
+                                           platform::Durability::cached)
+                 .ok())
+            return false;
+        made_.push_back(at);
+        return true;
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::vector<std::string> made_;
+};
+
+class DosBoxRunner : public EmulatorRunner {
+public:
+    DosBoxRunner(RunnerProgram dosbox, std::string journalPath)
+        : dosbox_(std::move(dosbox)), journalPath_(std::move(journalPath)) {}
+
+    std::string saveDirectory(const std::string&, const std::string&) const override {
+        return kDosSaveDirectory;
+    }
+
+    RunNames prepareNames(const std::string& saveFolder, const std::string& fileName) override {
+        saveFolder_ = saveFolder;
+        std::vector<std::string> names;
+        for (const platform::DirEntry& entry : platform::findFiles(saveFolder, "*"))
+            names.push_back(entry.name);
+        runFileName_ = dosRunFileName(fileName, names);
+        if (runFileName_ == fileName) return {fileName, {}};
+        const DosNameSwap swap = swapToAlias(journalPath_, saveFolder, fileName, runFileName_);
+        return {runFileName_, [journal = journalPath_, swap] { restoreOwnNames(journal, swap); }};
+    }
+
+    EmulatorRun run(const EmulatorCommandLine& command,
+                    const std::function<void()>& keepAlive) override {
+        const std::string program = upperCase(platform::baseName(command.process.executable));
+        if (!isShortName(program))
+            return notStarted("The emulator's DOS program \"" + program +
+                              "\" has a name DOS cannot show (at most 8 characters, a dot and 3 "
+                              "more): rename it, for example to ZSNES.EXE.");
+        if (command.process.arguments.empty()) return notStarted({});
+        const std::string rom = command.process.arguments.back();
+        if (runFileName_.empty()) runFileName_ = dosRunFileName(platform::baseName(rom), {});
+        const auto folder = makeRunFolder();
+        if (!folder) return notStarted({});
+        RunFolder links(*folder);
+        DosBoxScript script{
+            *folder,
+            program,
+            {command.process.arguments.begin(), command.process.arguments.end() - 1},
+            upperCase(runFileName_)};
+        const auto configuration = dosBoxConfiguration(script);
+        if (!configuration)
+            return notStarted(
+                "The emulator's switches cannot be passed to its DOS program: "
+                "quotes, < > | % and control characters are not allowed there, "
+                "and DOS passes at most 126 characters.");
+        const std::string saveFolder =
+            saveFolder_.empty() ? command.process.workingFolder : saveFolder_;
+        if (!links.link(command.process.workingFolder, "c") || !links.link(saveFolder, "d") ||
+            !platform::createFolder(platform::joinPath(*folder, "e")) ||
+            !links.link(rom, "e/" + script.romName) ||
+            !links.write(kConfigurationName, *configuration))
+            return notStarted({});
+
+        platform::ProcessCommand dosbox;
+        dosbox.executable = dosbox_.program;
+        dosbox.arguments = dosbox_.arguments;
+        dosbox.arguments.push_back("-conf");
+        dosbox.arguments.push_back(platform::joinPath(*folder, kConfigurationName));
+        dosbox.workingFolder = command.process.workingFolder;
+        dosbox.outputToErrors = true;
+        // DOSBox is the emulator's process: it ends when the emulator does.
+        const auto exitCode = platform::runAndWait(dosbox, true, keepAlive, kKeepAliveInterval);
+        if (!exitCode) return notStarted({});
+        return {RunOutcome::ended, *exitCode, {}};
+    }
+
+private:
+    static EmulatorRun notStarted(std::string problem) {
+        return {RunOutcome::notStarted, 0, std::move(problem)};
+    }
+
+    RunnerProgram dosbox_;
+    std::string journalPath_;
+    std::string saveFolder_;
+    std::string runFileName_;
+};
+
+}  // namespace
+
+std::optional<std::string> dosBoxConfiguration(const DosBoxScript& script) {
+    std::string tail;
+    for (const std::string& word : script.words) {
+        if (!typeable(word)) return std::nullopt;
+        const bool blank = word.empty() || word.find(' ') != std::string::npos;
+        tail += blank ? " \"" + word + "\"" : " " + word;
+    }
+    tail += " E:\\" + script.romName;
+    if (tail.size() > kMaxCommandTail || !typeable(script.runFolder)) return std::nullopt;
+    std::string text =
+        "[sdl]\nfullscreen=true\n"
+        "[cpu]\ncycles=max\n"
+        "[autoexec]\n"
+        "@ECHO OFF\n";
+    for (const char* drive : {"C", "D", "E"})
+        text += std::string("MOUNT ") + drive + " \"" + script.runFolder + "/" +
+                char(*drive - 'A' + 'a') + "\"\n";
+    return text + "C:\n" + script.program + tail + "\nEXIT\n";
+}
+
+std::unique_ptr<EmulatorRunner> makeDosBoxRunner(RunnerProgram dosbox, std::string journalPath) {
+    return std::make_unique<DosBoxRunner>(std::move(dosbox), std::move(journalPath));
+}
+
+}  // namespace qvr
