@@ -65,6 +65,8 @@ public:
         }
     }
 
+    bool empty() const { return entries_.empty(); }
+
     // Copies the compressed entry of `content` into the open archive as `name`; false when
     // there is none (nothing was written then) or on any error.
     bool copyInto(zipFile archive, const std::string& name, const zip_fileinfo& info,
@@ -125,18 +127,21 @@ std::optional<Content> contentOf(std::FILE* source, std::vector<uint8_t>& buffer
     return content;
 }
 
-// Deflates `source` into a new entry; `content` is what was read from it before.
-ArchiveWriteResult deflateInto(zipFile archive, const std::string& name, const zip_fileinfo& info,
-                               std::FILE* source, const Content& content,
-                               std::vector<uint8_t>& buffer) {
-    if (zipOpenNewFileInZip64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                              Z_DEFLATED, 9, content.second >= 0xFFFFFFFFu ? 1 : 0) != ZIP_OK)
+// Deflates `source` into a new entry, counting the member's size as it is read.
+ArchiveWriteResult deflateInto(zipFile archive, ArchiveMember& member, const zip_fileinfo& info,
+                               std::FILE* source, std::vector<uint8_t>& buffer) {
+    const bool large = platform::fileSize(member.path).value_or(0) >= 0xFFFFFFFFu;
+    if (zipOpenNewFileInZip64(archive, member.entryName.c_str(), &info, nullptr, 0, nullptr, 0,
+                              nullptr, Z_DEFLATED, 9, large ? 1 : 0) != ZIP_OK)
         return ArchiveWriteResult::writeFailed;
     std::rewind(source);
+    member.size = 0;
     size_t n = 0;
     bool written = true;
-    while (written && (n = std::fread(buffer.data(), 1, buffer.size(), source)) > 0)
+    while (written && (n = std::fread(buffer.data(), 1, buffer.size(), source)) > 0) {
         written = zipWriteInFileInZip(archive, buffer.data(), unsigned(n)) == ZIP_OK;
+        member.size += n;
+    }
     const bool read = !std::ferror(source);
     if (zipCloseFileInZip(archive) != ZIP_OK || !written) return ArchiveWriteResult::writeFailed;
     return read ? ArchiveWriteResult::written : ArchiveWriteResult::sourceUnreadable;
@@ -150,18 +155,20 @@ ArchiveWriteResult addMember(zipFile archive, PreviousEntries& previous, Archive
     if (error) return ArchiveWriteResult::sourceUnreadable;
     File source(std::fopen(member.path.c_str(), "rb"));
     if (!source) return ArchiveWriteResult::sourceUnreadable;
-    const auto content = contentOf(source.get(), buffer);
-    if (!content) return ArchiveWriteResult::sourceUnreadable;
-    member.size = content->second;
-
     zip_fileinfo info{};
     info.dosDate =
         platform::toDosDateTime(platform::fileModified(member.path).value_or(std::time_t(0)));
+    // With no old entry to take over (a new archive) the file is read only once.
+    if (previous.empty()) return deflateInto(archive, member, info, source.get(), buffer);
+
+    const auto content = contentOf(source.get(), buffer);
+    if (!content) return ArchiveWriteResult::sourceUnreadable;
+    member.size = content->second;
     bool writeFailed = false;
     if (previous.copyInto(archive, member.entryName, info, *content, buffer, writeFailed))
         return ArchiveWriteResult::written;
     if (writeFailed) return ArchiveWriteResult::writeFailed;
-    return deflateInto(archive, member.entryName, info, source.get(), *content, buffer);
+    return deflateInto(archive, member, info, source.get(), buffer);
 }
 
 ArchiveWriteResult writeMembers(const std::string& temporary, const std::string& target,

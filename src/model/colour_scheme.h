@@ -2,6 +2,7 @@
 // Nine foreground and nine background colours of the main window, stored byte for byte in
 // qvr.cfg and in a skin's colours.dat.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace qvr {

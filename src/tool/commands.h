@@ -32,4 +32,8 @@ extern const char* const kReportUsage;
 int launchCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
 extern const char* const kLaunchUsage;
 
+// qvrtool compress [--dry-run] [--home DIR]: the Compress button's work, or what it would do.
+int compressCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
+extern const char* const kCompressUsage;
+
 }  // namespace qvr::tool

@@ -20,6 +20,7 @@ const Command kCommands[] = {
     {"scan", kScanUsage, scanCommand},
     {"report", kReportUsage, reportCommand},
     {"launch", kLaunchUsage, launchCommand},
+    {"compress", kCompressUsage, compressCommand},
 };
 
 void printUsage(std::ostream& out) {

@@ -1,6 +1,4 @@
 // qvrtool scan: the Scan button's library scan, writing qvr.dat in the program folder.
-#include <unistd.h>
-
 #include <charconv>
 #include <iomanip>
 #include <optional>
@@ -10,6 +8,7 @@
 #include "rom/format_text.h"
 #include "tool/commands.h"
 #include "tool/home_options.h"
+#include "tool/terminal_progress.h"
 
 namespace qvr::tool {
 
@@ -80,31 +79,6 @@ std::optional<CommandOptions> parseArguments(const Arguments& arguments, std::os
     }
     return options;
 }
-
-// One line on the terminal, rewritten as the scan goes from folder to folder and file to file.
-class TerminalProgress : public ScanObserver {
-public:
-    explicit TerminalProgress(std::ostream& err) : err_(err), shown_(::isatty(STDERR_FILENO)) {}
-
-    void setRange(int maximum) override {
-        range_ = maximum;
-        ++folders_;
-    }
-    void setPosition(int position) override {
-        if (!shown_) return;
-        err_ << "\rScanning... folder " << folders_ << ", file " << position << " of " << range_
-             << "\x1b[K" << std::flush;
-    }
-    void scanFinished() override {
-        if (shown_) err_ << "\r\x1b[K" << std::flush;
-    }
-
-private:
-    std::ostream& err_;
-    bool shown_;
-    int range_ = 0;
-    int folders_ = 0;
-};
 
 }  // namespace
 

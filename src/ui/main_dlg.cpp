@@ -46,6 +46,7 @@ CMainDlg::CMainDlg(std::unique_ptr<SharedSignals> sharedSignals, MessageSink& me
     routeControls();
     skins_ = std::make_unique<SkinController>(*this);
     colours_ = std::make_unique<ColourController>(*this);
+    compress_ = std::make_unique<CompressController>(*this, [this] { onScan(); });
     new PointerWatch(this, [this](std::optional<QPoint> at) { followPointer(at); });
 }
 
@@ -207,7 +208,6 @@ void CMainDlg::onColours() { colours_->onColours(); }
 
 void CMainDlg::onSkins() { skins_->onSkins(); }
 
-// The library and the save data are compressed here.
-void CMainDlg::onCompress() {}
+void CMainDlg::onCompress() { compress_->onCompress(); }
 
 }  // namespace qvr

@@ -17,6 +17,7 @@
 #include "library/library_scan.h"
 #include "skin/skin_tooltips.h"
 #include "ui/colour_controller.h"
+#include "ui/compress_controller.h"
 #include "ui/game_list_box.h"
 #include "ui/launch_controller.h"
 #include "ui/preview_controller.h"
@@ -173,6 +174,7 @@ private:
 
     std::unique_ptr<SkinController> skins_;
     std::unique_ptr<ColourController> colours_;
+    std::unique_ptr<CompressController> compress_;
     GameListBox* gameList_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QImage background_;  // the skin's background, mirrored while the window is flipped

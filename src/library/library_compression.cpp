@@ -1,0 +1,199 @@
+#include "library/library_compression.h"
+
+#include <algorithm>
+#include <deque>
+
+#include "library/archive_packing.h"
+#include "library/set_aside_folder.h"
+#include "platform/file_system.h"
+
+namespace qvr {
+
+namespace {
+
+// The message names this many failures and counts the rest.
+constexpr size_t kMaxListedFailures = 15;
+
+CompressionProblem problemOf(ArchiveWriteResult result) {
+    switch (result) {
+        case ArchiveWriteResult::sourceUnreadable:
+            return CompressionProblem::unreadableFile;
+        case ArchiveWriteResult::verifyFailed:
+            return CompressionProblem::notVerified;
+        case ArchiveWriteResult::replaceFailed:
+            return CompressionProblem::notPlaced;
+        case ArchiveWriteResult::writeFailed:
+        case ArchiveWriteResult::written:
+            break;
+    }
+    return CompressionProblem::notWritten;
+}
+
+// BusyFlag for the files' part of the command.
+class CompressionBusyPeriod {
+public:
+    CompressionBusyPeriod(SharedSignals& signals, bool scanEndsIt)
+        : signals_(signals), scanEndsIt_(scanEndsIt) {
+        signals_.BusyFlag = true;
+    }
+    ~CompressionBusyPeriod() {
+        signals_.BusyFlag = false;
+        if (!scanEndsIt_) signals_.ResumePreviewSignal.release();
+    }
+    CompressionBusyPeriod(const CompressionBusyPeriod&) = delete;
+    CompressionBusyPeriod& operator=(const CompressionBusyPeriod&) = delete;
+
+private:
+    SharedSignals& signals_;
+    bool scanEndsIt_;
+};
+
+class Compression {
+public:
+    Compression(const CompressionFolders& folders, CompressionObserver& observer,
+                CompressionResult& result)
+        : observer_(observer),
+          result_(result),
+          saveExists_(platform::joinPath(folders.saveFolder, kSaveExistsFolder)),
+          unmatched_(platform::joinPath(folders.saveFolder, kUnmatchedFolder)) {}
+
+    void run(const CompressionPlan& plan, int threads) {
+        observer_.setRange(std::max(plan.units(), 1));
+        observer_.keepAlive();
+        PackingWorkers workers(threads);
+        // Enough archives handed over to keep every thread busy, and no more: the disk holds
+        // an archive and its files until the archive is done.
+        const int inHand = 2 * threads;
+        for (const GamePlan& game : plan.games) {
+            if (game.folderUnsafe)
+                result_.failures.push_back({game.game, CompressionProblem::folderUnsafe});
+            // A ROM archive is one step of the progress; a save archive one per file.
+            if (game.romArchive) hand(workers, *game.romArchive, {game.game + " (ROM)", 1}, inHand);
+            for (const PlannedMove& move : game.setAside)
+                if (moveInto(saveExists_, move)) ++result_.filesSetAside;
+            if (game.saveArchive)
+                hand(workers, *game.saveArchive,
+                     {game.game + " (save files)", int(game.saveArchive->files.size())}, inHand);
+        }
+        while (!handed_.empty()) takeOldest(workers);
+        for (const PlannedMove& move : plan.unmatched)
+            if (moveInto(unmatched_, move)) ++result_.filesUnmatched;
+        observer_.setPosition(std::max(plan.units(), 1));
+    }
+
+private:
+    struct Handed {
+        std::string what;
+        int units;
+    };
+
+    void step(int units) {
+        position_ += units;
+        observer_.setPosition(position_);
+        observer_.keepAlive();
+    }
+
+    void hand(PackingWorkers& workers, const PlannedArchive& archive, Handed handed, int inHand) {
+        while (workers.outstanding() >= inHand) takeOldest(workers);
+        workers.submit(archive);
+        handed_.push_back(std::move(handed));
+    }
+
+    void takeOldest(PackingWorkers& workers) {
+        const PackingOutcome outcome = workers.next([this] { observer_.keepAlive(); });
+        const Handed handed = std::move(handed_.front());
+        handed_.pop_front();
+        if (outcome.archiveAppeared) {
+            result_.failures.push_back({handed.what, CompressionProblem::archiveAppeared});
+        } else if (!outcome.packed()) {
+            result_.failures.push_back({handed.what, problemOf(outcome.written)});
+        } else {
+            ++result_.archivesMade;
+            result_.filesPacked += outcome.files;
+            result_.bytesPacked += outcome.bytesPacked;
+            result_.bytesInArchives += outcome.bytesInArchive;
+        }
+        step(handed.units);
+    }
+
+    bool moveInto(SetAsideFolder& folder, const PlannedMove& move) {
+        const bool moved = folder.moveIn(move.from).has_value();
+        if (!moved)
+            result_.failures.push_back({move.from, folder.ready()
+                                                       ? CompressionProblem::notMoved
+                                                       : CompressionProblem::setAsideUnusable});
+        step(1);
+        return moved;
+    }
+
+    CompressionObserver& observer_;
+    CompressionResult& result_;
+    SetAsideFolder saveExists_;
+    SetAsideFolder unmatched_;
+    std::deque<Handed> handed_;  // archives on the threads, oldest first
+    int position_ = 0;
+};
+
+}  // namespace
+
+CompressionFolders compressionFolders(const AppState& app) {
+    CompressionFolders folders;
+    folders.romFolder = app.inProgramFolder(app.settings().romPath);
+    folders.saveFolder = app.inProgramFolder(app.settings().saveDirectory);
+    folders.romFolderOnCdRom = platform::isCdRomDrive(folders.romFolder);
+    return folders;
+}
+
+CompressionResult compressLibrary(const AppState& app, SharedSignals& signals,
+                                  const std::vector<const RomInfo*>& listedGames,
+                                  CompressionObserver& observer, int threads) {
+    CompressionResult result;
+    if (listedGames.empty()) return result;
+    const CompressionFolders folders = compressionFolders(app);
+    result.ran = true;
+    result.romFolderOnCdRom = folders.romFolderOnCdRom;
+    {
+        CompressionBusyPeriod busy(signals, result.rescanFollows());
+        observer.compressionStarted();
+        Compression(folders, observer, result)
+            .run(planCompression(folders, listedGames), std::max(threads, 1));
+    }
+    observer.compressionFinished();
+    return result;
+}
+
+const char* compressionProblemText(CompressionProblem problem) {
+    switch (problem) {
+        case CompressionProblem::unreadableFile:
+            return "a file could not be read";
+        case CompressionProblem::notWritten:
+            return "the archive could not be written (is the disk full?)";
+        case CompressionProblem::notVerified:
+            return "the archive did not read back the same as its files";
+        case CompressionProblem::notPlaced:
+            return "the archive could not be given its name";
+        case CompressionProblem::archiveAppeared:
+            return "an archive of that name appeared meanwhile";
+        case CompressionProblem::folderUnsafe:
+            return "its folder is a link or lies outside the ROM folder";
+        case CompressionProblem::setAsideUnusable:
+            return "the set-aside folder could not be made, or is a link";
+        case CompressionProblem::notMoved:
+            return "it could not be moved";
+    }
+    return "";
+}
+
+std::string compressionFailureMessage(const std::vector<CompressionFailure>& failures) {
+    if (failures.empty()) return {};
+    std::string text =
+        "These were not compressed or moved; their files are still where they were:\n";
+    const size_t listed = std::min(failures.size(), kMaxListedFailures);
+    for (size_t i = 0; i < listed; ++i)
+        text += "\n" + failures[i].what + ": " + compressionProblemText(failures[i].problem);
+    if (failures.size() > listed)
+        text += "\n... and " + std::to_string(failures.size() - listed) + " more";
+    return text;
+}
+
+}  // namespace qvr

@@ -1,0 +1,80 @@
+#pragma once
+// The Compress command: every listed game that is still a raw ROM file is packed into a zip
+// archive of its own beside it, every game's loose save files into its save archive in the save
+// folder; save files whose game already has a save archive are set aside in qvr_save_exists,
+// and save data of no listed game is moved into qvr_unmatched. No source file is deleted before
+// the archive that takes it has been written under a temporary name, closed, read back equal to
+// its files and put in its place: a failure anywhere leaves every file of that archive where it
+// was, and the user is told what was not compressed.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "library/compression_plan.h"
+#include "library/library_scan.h"
+#include "model/user_interaction.h"
+
+namespace qvr {
+
+inline constexpr char kCompressErrorCaption[] = "Compress Error!";
+
+// What the user interface shows besides progress.
+class CompressionObserver : public ProgressSink {
+public:
+    // Hide the game list, show the progress bar and "Compressing... Please Wait...", repaint.
+    virtual void compressionStarted() {}
+    // The files are done (BusyFlag is clear): hide "Compressing... Please Wait...", repaint.
+    virtual void compressionFinished() {}
+};
+
+enum class CompressionProblem {
+    unreadableFile,    // a file of the archive could not be read
+    notWritten,        // writing or closing the archive failed (a full disk, an I/O error)
+    notVerified,       // the archive did not read back equal to its files
+    notPlaced,         // the verified archive could not take its name
+    archiveAppeared,   // a file of the archive's name appeared meanwhile: it is left alone
+    folderUnsafe,      // the game's folder is a link or lies outside the ROM folder
+    setAsideUnusable,  // the set-aside folder cannot be made, or is a link
+    notMoved,          // the file could not be moved into the set-aside folder
+};
+
+struct CompressionFailure {
+    std::string what;  // the game (and which archive), or the file that was not moved
+    CompressionProblem problem;
+};
+
+struct CompressionResult {
+    bool ran = false;               // false: no listed game, nothing happened
+    bool romFolderOnCdRom = false;  // no ROM was packed, and no rescan follows
+    int archivesMade = 0;
+    int filesPacked = 0;
+    int filesSetAside = 0;         // into qvr_save_exists
+    int filesUnmatched = 0;        // into qvr_unmatched
+    uint64_t bytesPacked = 0;      // the packed files' sizes
+    uint64_t bytesInArchives = 0;  // the new archives' sizes
+    std::vector<CompressionFailure> failures;
+
+    // The caller scans the library next (its files have changed); the scan ends the busy period.
+    bool rescanFollows() const { return ran && !romFolderOnCdRom; }
+};
+
+// The ROM and save folders of the settings, absolute, and whether the ROM folder is on a disc.
+CompressionFolders compressionFolders(const AppState& app);
+
+// Compresses the listed games (in list order) and moves the unmatched save data; up to
+// `threads` archives are written at once (the result is the same with 1). Sets BusyFlag for its
+// duration; when no rescan follows it also releases ResumePreviewSignal once, otherwise the scan
+// that follows ends the busy period.
+CompressionResult compressLibrary(const AppState& app, SharedSignals& signals,
+                                  const std::vector<const RomInfo*>& listedGames,
+                                  CompressionObserver& observer,
+                                  int threads = defaultScanThreads());
+
+// The one message that tells what was not compressed and why; empty when nothing failed.
+std::string compressionFailureMessage(const std::vector<CompressionFailure>& failures);
+
+// The words of a problem, as the message and the command-line tool give them.
+const char* compressionProblemText(CompressionProblem problem);
+
+}  // namespace qvr
