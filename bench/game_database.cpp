@@ -158,8 +158,7 @@ int main(int argc, char** argv) {
 #ifdef QVR_BENCH_UI
     SettingsFileContents config;
     applyFirstRunDefaults(dir.path(), config);
-    SilentMessages quiet;
-    writeSettings(dir.file("qvr.cfg"), config, 0, quiet);
+    writeSettings(dir.file("qvr.cfg"), config, 0);
     int listed = 0;
     double fill = windowListFillMs(dir.path(), kRuns, listed);
     std::printf("game list fill  %8.2f ms   (main window list, %d items)   goal: fill <= 100 ms\n",

@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     applyFirstRunDefaults(home.path(), config);
     std::filesystem::create_directories(config.settings.saveDirectory);
     SilentMessages quiet;
-    writeSettings(home.file("qvr.cfg"), config, 0, quiet);
+    writeSettings(home.file("qvr.cfg"), config, 0);
 
     const std::string previous = platform::currentFolder();
     platform::setCurrentFolder(home.path());

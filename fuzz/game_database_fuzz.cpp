@@ -76,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         static const std::string file = fuzz::scratchFolder() + "/qvr.dat";
         fuzz::writeBytes(file, data, size);
         GameLibrary library;
-        const int result = readLibraryFile(file, library, false);
-        fuzz::check(result == kLibraryLoaded || library.empty(),
+        const LibraryLoadResult result = readLibraryFile(file, library, false);
+        fuzz::check(result == LibraryLoadResult::loaded || library.empty(),
                     "a database that failed to load left records behind");
     }
     return 0;

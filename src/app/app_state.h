@@ -17,7 +17,7 @@ namespace qvr {
 // The objects shared by the user-interface thread, the preview thread and the save-data
 // watcher. Created before the main window, closed at shutdown.
 struct SharedSignals {
-    std::mutex PreviewLock;            // guards PreviewGameName and the preview picture
+    std::mutex PreviewLock;            // guards PreviewGameName and Preview
     std::mutex SaveWatchLock;          // held by a save-data watcher for its whole run
     platform::Signal SelectionSignal;  // the selected game changed
     platform::Signal StopPreviewSignal;
@@ -25,7 +25,7 @@ struct SharedSignals {
     platform::Signal ResumePreviewSignal;  // a busy period has ended
     std::atomic<bool> BusyFlag{false};     // a scan, compression or game run is in progress
     std::string PreviewGameName;           // under PreviewLock
-    PreviewPicture previewPicture;         // under PreviewLock
+    PreviewPicture Preview;                // under PreviewLock
 };
 
 struct AppState {

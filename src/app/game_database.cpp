@@ -145,17 +145,18 @@ std::vector<uint8_t> encodeLibrary(GameLibrary& library, const GameOptions& defa
     return bytes;
 }
 
-int readLibraryFile(const std::string& path, GameLibrary& library, bool reload) {
+LibraryLoadResult readLibraryFile(const std::string& path, GameLibrary& library, bool reload) {
     clearLibrary(library);
     auto resolved = platform::resolvePath(path);
     UnzipArchive archive(resolved.value_or(path));
-    if (!archive.isOpen()) return kLibraryNotOpened;
+    if (!archive.isOpen()) return LibraryLoadResult::notOpened;
     std::vector<uint8_t> entry;
     // The entry's name is not examined: the first entry is the database.
-    if (archive.goToFirst() != 0 || archive.readCurrent(entry, kMaxEntrySize) != 0)
-        return kLibraryCrcError;
+    if (!archive.goToFirst().ok() || !archive.readCurrent(entry, kMaxEntrySize).ok())
+        return LibraryLoadResult::crcError;
     archive.close();
-    return decodeLibrary(entry, library, reload) ? kLibraryLoaded : kLibraryCrcError;
+    return decodeLibrary(entry, library, reload) ? LibraryLoadResult::loaded
+                                                 : LibraryLoadResult::crcError;
 }
 
 platform::WriteResult saveLibrary(const std::string& path, GameLibrary& library,

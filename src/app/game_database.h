@@ -10,18 +10,18 @@
 
 namespace qvr {
 
-inline constexpr int kLibraryLoaded = 0;
-inline constexpr int kLibraryNotOpened = 1;
-inline constexpr int kLibraryCrcError = -105;
+enum class LibraryLoadResult {
+    loaded,     // also a database that describes no games
+    notOpened,  // missing, or no zip archive
+    crcError,   // its entry fails the CRC check or is damaged
+};
 inline constexpr char kLibraryCrcMessage[] = "QVR.DAT failed CRC check!\nPlease re-scan.";
 inline constexpr char kLibraryCrcCaption[] = "QVR.DAT Error!";
 
-// Reads qvr.dat at `path` into an empty `library`. Returns kLibraryLoaded (also for a database
-// that describes no games), kLibraryNotOpened when it is missing or no zip archive, and
-// kLibraryCrcError when its entry fails the CRC check or is damaged (a length or count that
-// runs past the entry, or unique counts that the records cannot have). On any error the library
-// stays empty. With `reload` the side lists are not read.
-int readLibraryFile(const std::string& path, GameLibrary& library, bool reload);
+// Reads qvr.dat at `path` into an empty `library`. Damaged means a length or count that runs
+// past the entry, or unique counts that the records cannot have. On any error the library stays
+// empty. With `reload` the side lists are not read.
+LibraryLoadResult readLibraryFile(const std::string& path, GameLibrary& library, bool reload);
 
 // The uncompressed "gamelist" entry for the library. Own options equal to `defaultOptions`
 // are written as absent and released from their records.

@@ -5,25 +5,25 @@ namespace qvr {
 bool PreviewPicture::take(std::optional<Picture> loaded) {
     if (loaded) {
         ShowsNoSnapshot = false;
-        shown_ = std::make_shared<const Picture>(std::move(*loaded));
+        Shown = std::make_shared<const Picture>(std::move(*loaded));
         return true;
     }
     if (ShowsNoSnapshot && !ForceNoSnapshot) return false;
     ShowsNoSnapshot = true;
-    shown_ = skinNoSnapshot_ ? skinNoSnapshot_ : builtInNoSnapshot_;
+    Shown = SkinNoSnapshot ? SkinNoSnapshot : BuiltInNoSnapshot;
     return true;
 }
 
 void PreviewPicture::setSkinNoSnapshot(std::shared_ptr<const Picture> picture) {
-    skinNoSnapshot_ = std::move(picture);
+    SkinNoSnapshot = std::move(picture);
 }
 
 void PreviewPicture::setBuiltInNoSnapshot(std::shared_ptr<const Picture> picture) {
-    builtInNoSnapshot_ = std::move(picture);
+    BuiltInNoSnapshot = std::move(picture);
 }
 
 void PreviewPicture::clear() {
-    shown_.reset();
+    Shown.reset();
     ShowsNoSnapshot = false;
 }
 

@@ -13,7 +13,7 @@ namespace qvr {
 class PreviewPicture {
 public:
     // The picture to draw; null while the preview is empty.
-    const Picture* picture() const { return shown_.get(); }
+    const Picture* picture() const { return Shown.get(); }
 
     // What a load of a snapshot for the preview gave: a picture replaces the preview; a failure
     // shows the no-snapshot picture, unless it is already shown and ForceNoSnapshot is clear.
@@ -32,9 +32,9 @@ public:
     bool ForceNoSnapshot = false;
 
 private:
-    std::shared_ptr<const Picture> shown_;
-    std::shared_ptr<const Picture> skinNoSnapshot_;
-    std::shared_ptr<const Picture> builtInNoSnapshot_;
+    std::shared_ptr<const Picture> Shown;
+    std::shared_ptr<const Picture> SkinNoSnapshot;
+    std::shared_ptr<const Picture> BuiltInNoSnapshot;
 };
 
 }  // namespace qvr

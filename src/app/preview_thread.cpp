@@ -142,7 +142,7 @@ void PreviewThread::handOver(std::optional<Picture> loaded, const std::string& g
     {
         std::lock_guard lock(signals_.PreviewLock);
         if (signals_.PreviewGameName != gameName) return;
-        changed = signals_.previewPicture.take(std::move(loaded));
+        changed = signals_.Preview.take(std::move(loaded));
     }
     if (changed) repaintRequested_();
 }

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <thread>
 
-#include "model/user_interaction.h"
 #include "platform/atomic_file.h"
 #include "platform/byte_io.h"
 #include "platform/file_system.h"
@@ -115,8 +114,8 @@ std::vector<uint8_t> encodeSettings(const SettingsFileContents& contents) {
     return bytes;
 }
 
-bool writeSettings(const std::string& path, SettingsFileContents& contents, int selectedIndex,
-                   MessageSink& messages) {
+platform::WriteResult writeSettings(const std::string& path, SettingsFileContents& contents,
+                                    int selectedIndex) {
     contents.settings.selectedIndex = std::max(selectedIndex, 0);
     const std::vector<uint8_t> bytes = encodeSettings(contents);
     platform::WriteResult result;
@@ -125,12 +124,13 @@ bool writeSettings(const std::string& path, SettingsFileContents& contents, int 
     for (int attempt = 0; attempt < 10; ++attempt) {
         if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         result = platform::writeFileAtomically(target, bytes.data(), bytes.size());
-        if (result.ok()) return true;
+        if (result.ok()) break;
     }
-    std::string message = "Error - Could not write FE Cfg file!\n";
-    message += result.cause();
-    messages.showMessage(message, "FE Cfg Error!");
-    return false;
+    return result;
+}
+
+std::string settingsNotWrittenMessage(const platform::WriteResult& result) {
+    return "Error - Could not write FE Cfg file!\n" + result.cause();
 }
 
 }  // namespace qvr

@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "model/frontend_settings.h"
+#include "platform/atomic_file.h"
 
 namespace qvr {
-
-class MessageSink;
 
 // Reads qvr.cfg at `path`, its name found without regard to case. False when it cannot be opened; a
 // file that ends early leaves every later field zero. A stored text longer than its field keeps the
@@ -25,11 +24,15 @@ void applyFirstRunDefaults(const std::string& programFolder, SettingsFileContent
 // The exact bytes of qvr.cfg for the contents (selectedIndex below 0 is written as 0).
 std::vector<uint8_t> encodeSettings(const SettingsFileContents& contents);
 
+inline constexpr char kSettingsErrorCaption[] = "FE Cfg Error!";
+
 // Writes qvr.cfg at `path` with `selectedIndex` taken from the game list (-1: none selected;
-// stored as 0, in the record too). Up to 10 attempts 10 ms apart; then the message
-// "Error - Could not write FE Cfg file!" with the cause on a second line, and false. The file
-// found by loading (whatever the case of its name) is replaced, also when it is read-only.
-bool writeSettings(const std::string& path, SettingsFileContents& contents, int selectedIndex,
-                   MessageSink& messages);
+// stored as 0, in the record too). Up to 10 attempts 10 ms apart; the last one's result. The
+// file found by loading (whatever the case of its name) is replaced, also when it is read-only.
+platform::WriteResult writeSettings(const std::string& path, SettingsFileContents& contents,
+                                    int selectedIndex);
+// What the user is told when writeSettings failed: "Error - Could not write FE Cfg file!" with
+// the cause on a second line (caption kSettingsErrorCaption).
+std::string settingsNotWrittenMessage(const platform::WriteResult& result);
 
 }  // namespace qvr

@@ -1,7 +1,5 @@
 #include "archive/folder_helpers.h"
 
-#include <minizip/unzip.h>
-
 #include <vector>
 
 #include "archive/zip_archive.h"
@@ -59,7 +57,7 @@ void emptyFolder(const std::string& folder, bool removeFolder) {
 ExtractResult ExtractArchive(const std::string& archivePath, const std::string& targetFolder,
                              uint64_t maxEntrySize, ExistingFile existing) {
     UnzipArchive archive(archivePath);
-    if (!archive.isOpen() || archive.goToFirst() != UNZ_OK) return ExtractResult::noArchive;
+    if (!archive.isOpen() || !archive.goToFirst().ok()) return ExtractResult::noArchive;
     ExtractResult result = ExtractResult::complete;
     std::vector<uint8_t> data;
     do {
@@ -68,11 +66,11 @@ ExtractResult ExtractArchive(const std::string& archivePath, const std::string& 
         const std::string name = safeEntryName(info->name);
         if (name.empty()) continue;
         // Read and verified whole before anything is written: a bad entry leaves no file.
-        if (archive.readCurrent(data, maxEntrySize) != UNZ_OK) return ExtractResult::incomplete;
+        if (!archive.readCurrent(data, maxEntrySize).ok()) return ExtractResult::incomplete;
         // An entry whose file cannot be written is passed over: the others are still wanted.
         if (!writeEntry(targetFolder, name, data, info->dosDateTime, existing))
             result = ExtractResult::incomplete;
-    } while (archive.goToNext() == UNZ_OK);
+    } while (archive.goToNext().ok());
     return result;
 }
 

@@ -24,11 +24,25 @@ int readOpenEntry(unzFile file, uint8_t* dest, uint64_t declaredSize) {
         const unsigned chunk = unsigned(std::min<uint64_t>(declaredSize - used, 1u << 30));
         const int n = unzReadCurrentFile(file, dest + used, chunk);
         if (n < 0) return n;
-        if (n == 0) return kUnzCrcError;
+        if (n == 0) return UNZ_CRCERROR;
         used += uint64_t(n);
     }
     return UNZ_OK;
 }
+
+ZipResult resultOf(int code) {
+    switch (code) {
+        case UNZ_OK:
+            return {};
+        case UNZ_END_OF_LIST_OF_FILE:
+            return {ZipStatus::endOfList, code};
+        case UNZ_CRCERROR:
+            return {ZipStatus::crcError, code};
+        default:
+            return {ZipStatus::failed, code};
+    }
+}
+
 // minizip writes the archive through these into the AtomicFile its opaque pointer names.
 platform::AtomicFile& fileOf(voidpf opaque) { return *static_cast<platform::AtomicFile*>(opaque); }
 
@@ -66,16 +80,19 @@ UnzipArchive::UnzipArchive(const std::string& path) { handle_ = unzOpen64(path.c
 
 UnzipArchive::~UnzipArchive() { close(); }
 
-int UnzipArchive::close() {
-    if (!handle_) return UNZ_OK;
-    int rc = unzClose(unz(handle_));
+void UnzipArchive::close() {
+    if (!handle_) return;
+    unzClose(unz(handle_));
     handle_ = nullptr;
-    return rc;
 }
 
-int UnzipArchive::goToFirst() { return handle_ ? unzGoToFirstFile(unz(handle_)) : UNZ_PARAMERROR; }
+ZipResult UnzipArchive::goToFirst() {
+    return resultOf(handle_ ? unzGoToFirstFile(unz(handle_)) : UNZ_PARAMERROR);
+}
 
-int UnzipArchive::goToNext() { return handle_ ? unzGoToNextFile(unz(handle_)) : UNZ_PARAMERROR; }
+ZipResult UnzipArchive::goToNext() {
+    return resultOf(handle_ ? unzGoToNextFile(unz(handle_)) : UNZ_PARAMERROR);
+}
 
 std::optional<ZipEntryInfo> UnzipArchive::currentInfo() {
     if (!handle_) return std::nullopt;
@@ -94,28 +111,28 @@ std::optional<ZipEntryInfo> UnzipArchive::currentInfo() {
     return e;
 }
 
-int UnzipArchive::readCurrent(std::vector<uint8_t>& out, uint64_t maxSize) {
+ZipResult UnzipArchive::readCurrent(std::vector<uint8_t>& out, uint64_t maxSize) {
     out.clear();
     // Sized by the declaration only within the cap: readCurrentInto judges every other entry.
     const auto info = currentInfo();
     if (info && info->uncompressedSize <= maxSize) out.resize(size_t(info->uncompressedSize));
-    const int rc = readCurrentInto(out.data(), out.size(), maxSize);
-    if (rc != UNZ_OK) out.clear();
-    return rc;
+    const ZipResult result = readCurrentInto(out.data(), out.size(), maxSize);
+    if (!result.ok()) out.clear();
+    return result;
 }
 
-int UnzipArchive::readCurrentInto(uint8_t* dest, size_t capacity, uint64_t maxSize) {
-    if (!handle_) return UNZ_PARAMERROR;
+ZipResult UnzipArchive::readCurrentInto(uint8_t* dest, size_t capacity, uint64_t maxSize) {
+    if (!handle_) return resultOf(UNZ_PARAMERROR);
     auto info = currentInfo();
-    if (!info) return UNZ_BADZIPFILE;
-    if (info->uncompressedSize > maxSize) return kEntryTooLarge;
-    if (info->uncompressedSize > capacity) return UNZ_PARAMERROR;
+    if (!info) return resultOf(UNZ_BADZIPFILE);
+    if (info->uncompressedSize > maxSize) return {ZipStatus::entryTooLarge, 0};
+    if (info->uncompressedSize > capacity) return resultOf(UNZ_PARAMERROR);
     int rc = unzOpenCurrentFile(unz(handle_));
-    if (rc != UNZ_OK) return rc;
+    if (rc != UNZ_OK) return resultOf(rc);
     rc = readOpenEntry(unz(handle_), dest, info->uncompressedSize);
     // Closing is where minizip reports a CRC mismatch.
     const int closeRc = unzCloseCurrentFile(unz(handle_));
-    return rc == UNZ_OK ? closeRc : rc;
+    return resultOf(rc == UNZ_OK ? closeRc : rc);
 }
 
 ZipWriter::ZipWriter(const std::string& path)

@@ -1,6 +1,7 @@
 #pragma once
 // RAII wrappers over minizip's unzip and zip layers, so that an early return never leaks a
-// handle or leaves an archive unclosed. Every minizip return code is passed on.
+// handle or leaves an archive unclosed. Every minizip return code is passed on beside what it
+// means.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -11,10 +12,23 @@
 
 namespace qvr {
 
-// minizip's own CRC error code, reported by unzCloseCurrentFile.
-inline constexpr int kUnzCrcError = -105;
-// Returned by UnzipArchive::readCurrent when the entry is larger than the caller's cap.
-inline constexpr int kEntryTooLarge = -1000;
+// What a step of UnzipArchive came to.
+enum class ZipStatus {
+    ok,
+    endOfList,      // goToNext went past the last entry
+    crcError,       // the entry's bytes fail its CRC-32 check, or end before its declared size
+    entryTooLarge,  // the entry is larger than the caller's cap: nothing of it was read
+    failed,         // any other error of the unzip layer (or of zlib beneath it)
+};
+
+struct ZipResult {
+    ZipStatus status = ZipStatus::ok;
+    // The unzip layer's own code (0 when it had none to give, as for entryTooLarge). The scan
+    // records it in the database's side lists, so it is passed on as minizip gave it.
+    int code = 0;
+
+    bool ok() const { return status == ZipStatus::ok; }
+};
 
 struct ZipEntryInfo {
     std::string name;               // as stored (at most 255 characters kept)
@@ -32,19 +46,20 @@ public:
     UnzipArchive& operator=(const UnzipArchive&) = delete;
 
     bool isOpen() const { return handle_ != nullptr; }
-    // minizip codes: 0 (UNZ_OK) on success, UNZ_END_OF_LIST_OF_FILE past the last entry.
-    int goToFirst();
-    int goToNext();
+    // ok, endOfList past the last entry (goToNext only), or failed.
+    ZipResult goToFirst();
+    ZipResult goToNext();
     std::optional<ZipEntryInfo> currentInfo();
     // Reads the current entry whole into `out`. At most `maxSize` bytes are accepted: a larger
-    // entry (whatever it declares) yields kEntryTooLarge without reading further. Returns 0, a
-    // negative minizip code (kUnzCrcError when the entry fails its CRC check) or kEntryTooLarge.
-    int readCurrent(std::vector<uint8_t>& out, uint64_t maxSize);
+    // entry (whatever it declares) yields entryTooLarge without reading further. Returns ok,
+    // crcError, entryTooLarge or failed; `out` is empty unless ok.
+    ZipResult readCurrent(std::vector<uint8_t>& out, uint64_t maxSize);
     // The same into `dest`, which holds `capacity` bytes: at least the size the entry declares
-    // (UNZ_PARAMERROR otherwise). The entry's bytes are dest[0, declared size).
-    int readCurrentInto(uint8_t* dest, size_t capacity, uint64_t maxSize);
-    // Closes the archive now; returns minizip's result of unzClose.
-    int close();
+    // (failed otherwise). The entry's bytes are dest[0, declared size).
+    ZipResult readCurrentInto(uint8_t* dest, size_t capacity, uint64_t maxSize);
+    // Closes the archive now. Closing a reader has nothing to report: its reads were judged as
+    // they were made.
+    void close();
 
 private:
     void* handle_ = nullptr;

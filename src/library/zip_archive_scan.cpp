@@ -43,16 +43,16 @@ public:
 
     ZipExamination run() {
         if (!zip_.isOpen()) return endWithError(kArchiveOpenFailed, UNZ_CRCERROR);
-        int rc = zip_.goToFirst();
-        if (rc != UNZ_OK) return endWithError(rc, rc);
+        ZipResult step = zip_.goToFirst();
+        if (!step.ok()) return endWithError(step.code, step.code);
         for (;;) {
             auto member = zip_.currentInfo();
             if (!member) return endWithError(UNZ_BADZIPFILE, UNZ_BADZIPFILE);
             if (auto code = examineMember(*member)) return endWithError(*code, *code);
             if (exam_.needsWorkFolder) return std::move(exam_);
-            rc = zip_.goToNext();
-            if (rc == UNZ_END_OF_LIST_OF_FILE) break;
-            if (rc != UNZ_OK) return endWithError(rc, rc);
+            step = zip_.goToNext();
+            if (step.status == ZipStatus::endOfList) break;
+            if (!step.ok()) return endWithError(step.code, step.code);
         }
         exam_.lastCode = UNZ_END_OF_LIST_OF_FILE;
         if (!firstPart_.empty() && exam_.record) joinSplitSet();
@@ -96,10 +96,10 @@ private:
             return kProcessingFailed;
         const size_t size = size_t(member.uncompressedSize);
         RomBuffer& buffer = examiner_.buffer();
-        const int rc = zip_.readCurrentInto(buffer.beginWrite(size), size, kMaxImageSize);
-        buffer.finishImage(rc == UNZ_OK ? size : 0);
-        if (rc == kEntryTooLarge) return kProcessingFailed;
-        if (rc != UNZ_OK) return rc;
+        const ZipResult read = zip_.readCurrentInto(buffer.beginWrite(size), size, kMaxImageSize);
+        buffer.finishImage(read.ok() ? size : 0);
+        if (read.status == ZipStatus::entryTooLarge) return kProcessingFailed;
+        if (!read.ok()) return read.code;
         bytesRead_ += member.uncompressedSize;
         return std::nullopt;
     }

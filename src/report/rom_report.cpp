@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 
-#include "model/user_interaction.h"
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
 #include "report/game_facts.h"
@@ -138,9 +137,11 @@ void writeSummary(std::string& out, const std::vector<GameListItem>& items,
 }
 
 // The failure message, with its cause on a line of its own.
-void reportNotCreated(const std::string& cause, MessageSink& messages) {
-    messages.showMessage(formatText("Failed to create report file!\n%s", cause.c_str()),
-                         kReportCaption);
+RomReportResult reportNotCreated(const std::string& cause) {
+    return {RomReportOutcome::notCreated,
+            {},
+            formatText("Failed to create report file!\n%s", cause.c_str()),
+            kReportCaption};
 }
 
 std::tm currentLocalTime() {
@@ -214,41 +215,31 @@ std::string romReportText(const std::vector<GameListItem>& items, const GameLibr
     return out;
 }
 
-std::string writeRomReport(const std::vector<GameListItem>& items, const GameLibrary& library,
-                           const FrontendSettings& settings, MessageSink& messages) {
-    return writeRomReport(items, library, settings, messages, currentLocalTime());
+RomReportResult writeRomReport(const std::vector<GameListItem>& items, const GameLibrary& library,
+                               const FrontendSettings& settings) {
+    return writeRomReport(items, library, settings, currentLocalTime());
 }
 
-std::string writeRomReport(const std::vector<GameListItem>& items, const GameLibrary& library,
-                           const FrontendSettings& settings, MessageSink& messages,
-                           const std::tm& localTime) {
-    if (items.empty()) {
-        messages.showMessage("Um, it would help if ya had a game list. ;)", "No game list!");
-        return {};
-    }
+RomReportResult writeRomReport(const std::vector<GameListItem>& items, const GameLibrary& library,
+                               const FrontendSettings& settings, const std::tm& localTime) {
+    if (items.empty())
+        return {RomReportOutcome::noGames,
+                {},
+                "Um, it would help if ya had a game list. ;)",
+                "No game list!"};
     // Without its folder the report would land wherever the process happens to be.
     const std::string& folder = settings.saveDirectory;
-    if (folder.empty()) {
-        reportNotCreated("No save folder is set.", messages);
-        return {};
-    }
-    if (!platform::folderExists(folder)) {
-        reportNotCreated(
-            formatText("The save folder \"%s\" does not exist.", visibleText(folder).c_str()),
-            messages);
-        return {};
-    }
+    if (folder.empty()) return reportNotCreated("No save folder is set.");
+    if (!platform::folderExists(folder))
+        return reportNotCreated(
+            formatText("The save folder \"%s\" does not exist.", visibleText(folder).c_str()));
     const std::string path = romReportPath(settings);
     const std::string text = romReportText(items, library, settings, localTime);
     const platform::WriteResult result =
         platform::writeFileAtomically(path, text.data(), text.size());
-    if (!result.ok()) {
-        reportNotCreated(result.cause(), messages);
-        return {};
-    }
-    messages.showMessage(formatText("Report successfully created\n\"%s\"", path.c_str()),
-                         kReportCaption);
-    return path;
+    if (!result.ok()) return reportNotCreated(result.cause());
+    return {RomReportOutcome::written, path,
+            formatText("Report successfully created\n\"%s\"", path.c_str()), kReportCaption};
 }
 
 }  // namespace qvr

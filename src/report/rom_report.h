@@ -11,8 +11,6 @@
 
 namespace qvr {
 
-class MessageSink;
-
 // Lines 1-13 of the information panel for one game (CR LF separated), beside the fixed labels.
 std::string panelText(const RomInfo& game);
 // The fixed labels of the panel's legend (control 1015), 13 lines each ending in CR LF like
@@ -22,18 +20,29 @@ std::string panelLegendText();
 // One game's report block: display name, underline and the 14 labelled lines, CR LF ends.
 std::string reportBlock(const RomInfo& game, const FrontendSettings& settings);
 
+enum class RomReportOutcome {
+    written,
+    noGames,     // an empty list: nothing is written
+    notCreated,  // no save folder, or the file could not be written: the old one stays
+};
+
+// What writing the report came to, with the message the caller shows the user of it.
+struct RomReportResult {
+    RomReportOutcome outcome = RomReportOutcome::written;
+    std::string path;  // the report written; empty when none was
+    std::string message;
+    std::string caption;
+};
+
 // Writes report.txt / jap_report.txt / non_jap_report.txt in the save folder for the listed
-// games `items` (the game list, in its order) and the library's side lists, and tells the user
-// the outcome through `messages`. Returns the report's path, or an empty text when nothing
-// was written.
-// With an empty list it only says "Um, it would help if ya had a game list. ;)". The header
-// line carries the current local time.
-std::string writeRomReport(const std::vector<GameListItem>& items, const GameLibrary& library,
-                           const FrontendSettings& settings, MessageSink& messages);
+// games `items` (the game list, in its order) and the library's side lists. With an empty list
+// the message only says "Um, it would help if ya had a game list. ;)". The header line carries
+// the current local time.
+RomReportResult writeRomReport(const std::vector<GameListItem>& items, const GameLibrary& library,
+                               const FrontendSettings& settings);
 // The same with the header line's time given (local time, broken down).
-std::string writeRomReport(const std::vector<GameListItem>& items, const GameLibrary& library,
-                           const FrontendSettings& settings, MessageSink& messages,
-                           const std::tm& localTime);
+RomReportResult writeRomReport(const std::vector<GameListItem>& items, const GameLibrary& library,
+                               const FrontendSettings& settings, const std::tm& localTime);
 
 // The report file for the listed countries: jap_report.txt when only Japanese games are shown,
 // non_jap_report.txt when only the others are, else report.txt; in the save folder.

@@ -16,12 +16,12 @@ namespace {
 std::optional<std::string> readSkinDat(const std::string& zipPath) {
     UnzipArchive archive(zipPath);
     if (!archive.isOpen()) return std::nullopt;
-    for (int rc = archive.goToFirst(); rc == 0; rc = archive.goToNext()) {
+    for (ZipResult step = archive.goToFirst(); step.ok(); step = archive.goToNext()) {
         const auto info = archive.currentInfo();
         if (!info) return std::nullopt;
         if (!platform::equalsIgnoreCase(info->name, kSkinDatName)) continue;
         std::vector<uint8_t> text;
-        if (archive.readCurrent(text, kMaxSkinDatSize) != 0) return std::nullopt;
+        if (!archive.readCurrent(text, kMaxSkinDatSize).ok()) return std::nullopt;
         return std::string(text.begin(), text.end());
     }
     return std::nullopt;

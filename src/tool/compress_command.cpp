@@ -160,15 +160,15 @@ int compressCommand(const Arguments& arguments, std::ostream& out, std::ostream&
         return kExitFailure;
     }
     switch (readLibraryFile(app.databasePath(), app.library, false)) {
-        case kLibraryNotOpened:
+        case LibraryLoadResult::notOpened:
             err << "qvrtool compress: no game database \"" << visibleText(app.databasePath())
                 << "\" (run qvrtool scan first)\n";
             return kExitNoGames;
-        case kLibraryCrcError:
+        case LibraryLoadResult::crcError:
             err << "qvrtool compress: \"" << visibleText(app.databasePath())
                 << "\": " << kLibraryCrcMessage << "\n";
             return kExitDamagedDatabase;
-        default:
+        case LibraryLoadResult::loaded:
             break;
     }
     std::vector<const RomInfo*> listed;

@@ -136,15 +136,15 @@ int launchCommand(const Arguments& arguments, std::ostream& out, std::ostream& e
         return kExitFailure;
     }
     switch (readLibraryFile(app.databasePath(), app.library, false)) {
-        case kLibraryNotOpened:
+        case LibraryLoadResult::notOpened:
             err << "qvrtool launch: no game database \"" << app.databasePath()
                 << "\" (run qvrtool scan first)\n";
             return kExitNoSuchGame;
-        case kLibraryCrcError:
+        case LibraryLoadResult::crcError:
             err << "qvrtool launch: \"" << app.databasePath() << "\": " << kLibraryCrcMessage
                 << "\n";
             return kExitDamagedDatabase;
-        default:
+        case LibraryLoadResult::loaded:
             break;
     }
     const std::vector<GameListItem> items = buildGameList(app.library, app.settings());

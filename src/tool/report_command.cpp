@@ -4,7 +4,6 @@
 
 #include "app/game_database.h"
 #include "library/game_list.h"
-#include "model/user_interaction.h"
 #include "report/rom_report.h"
 #include "rom/format_text.h"
 #include "tool/commands.h"
@@ -69,14 +68,6 @@ std::optional<ReportOptions> parseArguments(const Arguments& arguments, std::ost
     return options;
 }
 
-// Keeps the report's messages: the tool prints them only when the report failed.
-class KeptMessages : public MessageSink {
-public:
-    void showMessage(const std::string& text, const std::string&) override { last = text; }
-    bool askYesNo(const std::string&, const std::string&) override { return false; }
-    std::string last;
-};
-
 }  // namespace
 
 int reportCommand(const Arguments& arguments, std::ostream& out, std::ostream& err) {
@@ -98,25 +89,30 @@ int reportCommand(const Arguments& arguments, std::ostream& out, std::ostream& e
         settings.showNonJapanese = options->countries == Countries::nonJapaneseOnly;
     }
     switch (readLibraryFile(app.databasePath(), app.library, false)) {
-        case kLibraryNotOpened:
+        case LibraryLoadResult::notOpened:
             err << "qvrtool report: no game database \"" << visibleText(app.databasePath())
                 << "\" (run qvrtool scan first)\n";
             return kExitNoGameList;
-        case kLibraryCrcError:
+        case LibraryLoadResult::crcError:
             err << "qvrtool report: \"" << visibleText(app.databasePath())
                 << "\": " << kLibraryCrcMessage << "\n";
             return kExitDamagedDatabase;
-        default:
+        case LibraryLoadResult::loaded:
             break;
     }
     const std::vector<GameListItem> items = buildGameList(app.library, settings);
-    KeptMessages messages;
-    const std::string path = writeRomReport(items, app.library, settings, messages);
-    if (path.empty()) {
-        err << "qvrtool report: " << messages.last << "\n";
-        return items.empty() ? kExitNoGameList : kExitFailure;
+    const RomReportResult report = writeRomReport(items, app.library, settings);
+    switch (report.outcome) {
+        case RomReportOutcome::noGames:
+            err << "qvrtool report: " << report.message << "\n";
+            return kExitNoGameList;
+        case RomReportOutcome::notCreated:
+            err << "qvrtool report: " << report.message << "\n";
+            return kExitFailure;
+        case RomReportOutcome::written:
+            break;
     }
-    out << visibleText(path) << "\n";
+    out << visibleText(report.path) << "\n";
     return kExitSuccess;
 }
 

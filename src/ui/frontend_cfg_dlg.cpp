@@ -1,8 +1,9 @@
 #include "ui/frontend_cfg_dlg.h"
 
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QRadioButton>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
 
 #include "archive/folder_path.h"
 #include "model/user_interaction.h"
@@ -18,7 +19,6 @@ namespace {
 using namespace frontend_cfg_ids;
 
 QString toText(const std::string& bytes) { return QString::fromLocal8Bit(bytes); }
-std::string toBytes(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
 // qvr.cfg keeps texts of at most 260 characters, as every reader of it expects; a longer one is
 // refused here, where the user can choose again, instead of being cut when the file is written.
@@ -33,6 +33,92 @@ bool opensForReading(const std::string& path) {
     const QFileInfo file(toText(path));
     return file.isFile() && file.isReadable();
 }
+
+using Row = ControlRow<FrontendSettings>;
+using K = ControlKind;
+using S = FrontendSettings;
+
+// In the order of the tab key.
+const Row kRows[] = {
+    {0, K::label, "ZSnes EXE", {36, 7, 150, 8}},
+    {kEmulatorExe, K::pathText, "", {36, 16, 146, 12}, controlField<&S::emulatorExe>()},
+    {kBrowseExe, K::button, "Browse", {186, 15, 41, 14}},
+    {0, K::label, "ROM Path", {36, 33, 150, 8}},
+    {kRomPath, K::pathText, "", {36, 42, 146, 12}, controlField<&S::romPath>()},
+    {kBrowseRom, K::button, "Browse", {186, 41, 41, 14}},
+    {0, K::label, "Save directory", {36, 59, 150, 8}},
+    {kSaveDirectory, K::pathText, "", {36, 68, 146, 12}, controlField<&S::saveDirectory>()},
+    {kBrowseSave, K::button, "Browse", {186, 67, 41, 14}},
+    {0, K::label, "Snapshot path", {36, 85, 150, 8}},
+    {kSnapshotPath, K::pathText, "", {36, 94, 146, 12}, controlField<&S::snapshotPath>()},
+    {kBrowseSnapshot, K::button, "Browse", {186, 93, 41, 14}},
+    {0, K::label, "ZSnes Additional Switches", {7, 112, 200, 8}},
+    {kExtraSwitches,
+     K::text,
+     "",
+     {7, 121, 220, 12},
+     controlField<&S::extraSwitches>(),
+     {.maximum = int(kMaxPathLength)}},
+    {0, K::label, "Slideshow Delay (seconds)", {7, 139, 200, 8}},
+    {kSlideshowDelay,
+     K::slider,
+     "",
+     {7, 148, 190, 15},
+     controlField<&S::slideshowDelay>(),
+     {.minimum = 1, .maximum = 30}},
+    {kSlideshowDelayValue, K::label, "X", {201, 149, 26, 12}},
+    {0, K::group, "Snap Image Type", {7, 168, 220, 26}},
+    {kBmp,
+     K::radio,
+     "BMP",
+     {17, 179, 40, 10},
+     controlField<&S::snapImageType>(),
+     {.value = int(SnapImageType::bmp)}},
+    {kPng,
+     K::radio,
+     "PNG",
+     {69, 179, 40, 10},
+     controlField<&S::snapImageType>(),
+     {.value = int(SnapImageType::png)}},
+    {kPcx,
+     K::radio,
+     "PCX",
+     {121, 179, 40, 10},
+     controlField<&S::snapImageType>(),
+     {.value = int(SnapImageType::pcx)}},
+    {kJpg,
+     K::radio,
+     "JPG",
+     {173, 179, 40, 10},
+     controlField<&S::snapImageType>(),
+     {.value = int(SnapImageType::jpg)}},
+    {0, K::group, "Games List Options", {7, 198, 220, 40}},
+    {kZipName,
+     K::radio,
+     "Zip Name",
+     {15, 209, 55, 10},
+     controlField<&S::nameDisplay>(),
+     {.value = int(NameDisplay::zipName)}},
+    {kInternalName,
+     K::radio,
+     "Internal Name",
+     {72, 209, 65, 10},
+     controlField<&S::nameDisplay>(),
+     {.value = int(NameDisplay::internalName)}},
+    {kScanAppendPrompt,
+     K::check,
+     "Scan append prompt",
+     {140, 209, 84, 10},
+     controlField<&S::scanAppendPrompt>()},
+    {kShowJapanese, K::check, "Show Jap Roms", {15, 223, 70, 10}, controlField<&S::showJapanese>()},
+    {kShowNonJapanese,
+     K::check,
+     "Show Non-Jap Roms",
+     {90, 223, 90, 10},
+     controlField<&S::showNonJapanese>()},
+    {kOk, K::button, "OK", {123, 242, 50, 14}},
+    {kCancel, K::button, "Cancel", {177, 242, 50, 14}},
+};
 
 }  // namespace
 
@@ -57,24 +143,8 @@ CFrontendCfgDlg::CFrontendCfgDlg(const FrontendSettings& settings, bool firstRun
 void CFrontendCfgDlg::buildControls() {
     auto* icon = placeControl<QLabel>(this, QRect(7, 7, 22, 20));
     icon->setPixmap(iconPixmap(IconId::frontendConfig, 32));
+    table_ = std::make_unique<ControlTable<FrontendSettings>>(this, kRows);
 
-    struct PathRow {
-        const char* label;
-        int edit, browse;
-        QLineEdit** field;
-    };
-    const PathRow rows[] = {{"ZSnes EXE", kEmulatorExe, kBrowseExe, &emulatorExe_},
-                            {"ROM Path", kRomPath, kBrowseRom, &romPath_},
-                            {"Save directory", kSaveDirectory, kBrowseSave, &saveDirectory_},
-                            {"Snapshot path", kSnapshotPath, kBrowseSnapshot, &snapshotPath_}};
-    int y = 7;
-    for (const PathRow& row : rows) {
-        placeControl<QLabel>(this, QRect(36, y, 150, 8), row.label);
-        *row.field = placeControl<QLineEdit>(this, row.edit, QRect(36, y + 9, 146, 12));
-        (*row.field)->setReadOnly(true);  // paths change only through Browse
-        placeControl<QPushButton>(this, row.browse, QRect(186, y + 8, 41, 14), "Browse");
-        y += 26;
-    }
     connect(findControl<QPushButton>(this, kBrowseExe), &QPushButton::clicked, this,
             &CFrontendCfgDlg::onBrowseExecutable);
     connect(findControl<QPushButton>(this, kBrowseRom), &QPushButton::clicked, this,
@@ -90,91 +160,38 @@ void CFrontendCfgDlg::buildControls() {
                              "Invalid Snapshot path!");
     });
 
-    placeControl<QLabel>(this, QRect(7, 112, 200, 8), "ZSnes Additional Switches");
-    extraSwitches_ = placeControl<QLineEdit>(this, kExtraSwitches, QRect(7, 121, 220, 12));
-    extraSwitches_->setMaxLength(int(kMaxPathLength));
-
-    placeControl<QLabel>(this, QRect(7, 139, 200, 8), "Slideshow Delay (seconds)");
-    slideshowDelay_ =
-        placeControl<QSlider>(this, kSlideshowDelay, QRect(7, 148, 190, 15), Qt::Horizontal);
-    slideshowDelay_->setRange(1, 30);
-    slideshowDelayValue_ =
-        placeControl<QLabel>(this, kSlideshowDelayValue, QRect(201, 149, 26, 12), "X");
-    slideshowDelayValue_->setAlignment(Qt::AlignCenter);
-    slideshowDelayValue_->setAutoFillBackground(true);
-    QPalette green = slideshowDelayValue_->palette();
+    auto* delayValue = findControl<QLabel>(this, kSlideshowDelayValue);
+    delayValue->setAlignment(Qt::AlignCenter);
+    delayValue->setAutoFillBackground(true);
+    QPalette green = delayValue->palette();
     green.setColor(QPalette::WindowText, QColor(0, 225, 40));
     green.setColor(QPalette::Window, Qt::black);
-    slideshowDelayValue_->setPalette(green);
-    connect(slideshowDelay_, &QSlider::valueChanged, slideshowDelayValue_,
-            [this](int position) { slideshowDelayValue_->setNum(position); });
+    delayValue->setPalette(green);
+    connect(findControl<QSlider>(this, kSlideshowDelay), &QSlider::valueChanged, delayValue,
+            [delayValue](int position) { delayValue->setNum(position); });
 
-    placeControl<QGroupBox>(this, QRect(7, 168, 220, 26), "Snap Image Type");
-    snapImageType_ = new QButtonGroup(this);
-    const std::pair<int, const char*> types[] = {
-        {kBmp, "BMP"}, {kPng, "PNG"}, {kPcx, "PCX"}, {kJpg, "JPG"}};
-    for (int i = 0; i < 4; ++i) {
-        auto* radio = placeControl<QRadioButton>(this, types[i].first,
-                                                 QRect(17 + 52 * i, 179, 40, 10), types[i].second);
-        snapImageType_->addButton(radio, i);
-    }
+    auto* japanese = findControl<QCheckBox>(this, kShowJapanese);
+    auto* nonJapanese = findControl<QCheckBox>(this, kShowNonJapanese);
+    connect(japanese, &QCheckBox::clicked, this,
+            [this, japanese, nonJapanese] { keepOneCountryShown(japanese, nonJapanese); });
+    connect(nonJapanese, &QCheckBox::clicked, this,
+            [this, japanese, nonJapanese] { keepOneCountryShown(nonJapanese, japanese); });
 
-    placeControl<QGroupBox>(this, QRect(7, 198, 220, 40), "Games List Options");
-    nameDisplay_ = new QButtonGroup(this);
-    nameDisplay_->addButton(
-        placeControl<QRadioButton>(this, kZipName, QRect(15, 209, 55, 10), "Zip Name"),
-        int(NameDisplay::zipName));
-    nameDisplay_->addButton(
-        placeControl<QRadioButton>(this, kInternalName, QRect(72, 209, 65, 10), "Internal Name"),
-        int(NameDisplay::internalName));
-    scanAppendPrompt_ = placeControl<QCheckBox>(this, kScanAppendPrompt, QRect(140, 209, 84, 10),
-                                                "Scan append prompt");
-    showJapanese_ =
-        placeControl<QCheckBox>(this, kShowJapanese, QRect(15, 223, 70, 10), "Show Jap Roms");
-    showNonJapanese_ = placeControl<QCheckBox>(this, kShowNonJapanese, QRect(90, 223, 90, 10),
-                                               "Show Non-Jap Roms");
-    connect(showJapanese_, &QCheckBox::clicked, this,
-            [this] { keepOneCountryShown(showJapanese_, showNonJapanese_); });
-    connect(showNonJapanese_, &QCheckBox::clicked, this,
-            [this] { keepOneCountryShown(showNonJapanese_, showJapanese_); });
-
-    auto* ok = placeControl<QPushButton>(this, kOk, QRect(123, 242, 50, 14), "OK");
+    auto* ok = findControl<QPushButton>(this, kOk);
     ok->setDefault(true);
-    auto* cancel = placeControl<QPushButton>(this, kCancel, QRect(177, 242, 50, 14), "Cancel");
     connect(ok, &QPushButton::clicked, this, &CFrontendCfgDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CFrontendCfgDlg::reject);
+    connect(findControl<QPushButton>(this, kCancel), &QPushButton::clicked, this,
+            &CFrontendCfgDlg::reject);
 }
 
+// The slider keeps its value within its range, and the number beside it shows what it keeps.
 void CFrontendCfgDlg::showFields() {
-    emulatorExe_->setText(toText(fields_.emulatorExe));
-    romPath_->setText(toText(fields_.romPath));
-    saveDirectory_->setText(toText(fields_.saveDirectory));
-    snapshotPath_->setText(toText(fields_.snapshotPath));
-    extraSwitches_->setText(toText(fields_.extraSwitches));
-    slideshowDelay_->setValue(fields_.slideshowDelay);
-    slideshowDelayValue_->setNum(slideshowDelay_->value());
-    if (auto* type = snapImageType_->button(int(fields_.snapImageType))) type->setChecked(true);
-    if (auto* name = nameDisplay_->button(int(fields_.nameDisplay))) name->setChecked(true);
-    scanAppendPrompt_->setChecked(fields_.scanAppendPrompt != 0);
-    showJapanese_->setChecked(fields_.showJapanese != 0);
-    showNonJapanese_->setChecked(fields_.showNonJapanese != 0);
+    table_->show(fields_);
+    findControl<QLabel>(this, kSlideshowDelayValue)
+        ->setNum(findControl<QSlider>(this, kSlideshowDelay)->value());
 }
 
-void CFrontendCfgDlg::readControls() {
-    fields_.emulatorExe = toBytes(emulatorExe_->text());
-    fields_.romPath = toBytes(romPath_->text());
-    fields_.saveDirectory = toBytes(saveDirectory_->text());
-    fields_.snapshotPath = toBytes(snapshotPath_->text());
-    fields_.extraSwitches = toBytes(extraSwitches_->text());
-    fields_.slideshowDelay = uint8_t(slideshowDelay_->value());
-    if (snapImageType_->checkedId() >= 0)
-        fields_.snapImageType = SnapImageType(snapImageType_->checkedId());
-    if (nameDisplay_->checkedId() >= 0)
-        fields_.nameDisplay = NameDisplay(nameDisplay_->checkedId());
-    fields_.scanAppendPrompt = scanAppendPrompt_->isChecked();
-    fields_.showJapanese = showJapanese_->isChecked();
-    fields_.showNonJapanese = showNonJapanese_->isChecked();
-}
+void CFrontendCfgDlg::readControls() { table_->read(fields_); }
 
 // The controls are read before each picker, so that text typed into the switches survives
 // the refresh that follows it.

@@ -1,16 +1,13 @@
 #pragma once
 // Dialog 129, "QVR Configuration": the paths and display options of the front-end settings.
 // It edits a copy; the caller applies the copy after OK (runFrontendConfiguration).
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSlider>
+#include <memory>
 #include <string>
 
 #include "model/frontend_settings.h"
+#include "ui/control_table.h"
 
 namespace qvr {
 
@@ -48,18 +45,7 @@ private:
     MessageSink& messages_;
     PathPicker& pickers_;
 
-    QLineEdit* emulatorExe_ = nullptr;
-    QLineEdit* romPath_ = nullptr;
-    QLineEdit* saveDirectory_ = nullptr;
-    QLineEdit* snapshotPath_ = nullptr;
-    QLineEdit* extraSwitches_ = nullptr;
-    QSlider* slideshowDelay_ = nullptr;
-    QLabel* slideshowDelayValue_ = nullptr;
-    QButtonGroup* snapImageType_ = nullptr;
-    QButtonGroup* nameDisplay_ = nullptr;
-    QCheckBox* scanAppendPrompt_ = nullptr;
-    QCheckBox* showJapanese_ = nullptr;
-    QCheckBox* showNonJapanese_ = nullptr;
+    std::unique_ptr<ControlTable<FrontendSettings>> table_;
 };
 
 }  // namespace qvr

@@ -92,8 +92,8 @@ bool CMainDlg::runFirstRunConfiguration() {
     return runFrontendConfiguration();
 }
 
-void CMainDlg::showLibraryError(int loadResult) {
-    if (loadResult == kLibraryCrcError)
+void CMainDlg::showLibraryError(LibraryLoadResult loadResult) {
+    if (loadResult == LibraryLoadResult::crcError)
         messages_.showMessage(kLibraryCrcMessage, kLibraryCrcCaption);
 }
 
@@ -126,7 +126,7 @@ void CMainDlg::requestClose() {
     if (closeRequested) return;  // the window is already on its way out
     closeRequested = true;
     signals_->StopPreviewSignal.release();
-    writeSettings(state_->settingsPath(), state_->config, gameList_->currentRow(), messages_);
+    writeSettingsFile();
     // A save-data watcher still packing save files finishes first.
     { std::lock_guard waitForWatcher(signals_->SaveWatchLock); }
     waitForPreviewThreadEnd();
@@ -149,7 +149,10 @@ void CMainDlg::shutdownMainWindow() {
 void CMainDlg::releasePictures() { skins_->releasePictures(); }
 
 void CMainDlg::writeSettingsFile() {
-    writeSettings(state_->settingsPath(), state_->config, gameList_->currentRow(), messages_);
+    const platform::WriteResult result =
+        writeSettings(state_->settingsPath(), state_->config, gameList_->currentRow());
+    if (!result.ok())
+        messages_.showMessage(settingsNotWrittenMessage(result), kSettingsErrorCaption);
 }
 
 // The cancel command: Escape, the hidden Exit button and the end of a close request.

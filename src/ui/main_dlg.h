@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/game_database.h"
 #include "app/save_data_watcher.h"
 #include "library/game_list.h"
 #include "library/library_scan.h"
@@ -54,8 +55,8 @@ public:
     void shutdownMainWindow();
 
     // Fills the game list from the library, or from qvr.dat when the library is empty.
-    // kLibraryLoaded, kLibraryNotOpened or kLibraryCrcError; the callers show the message.
-    int loadLibrary(bool reload);
+    // The callers show the message.
+    LibraryLoadResult loadLibrary(bool reload);
     // Dialog 129 and its changes; true only when the first-run configuration was cancelled.
     bool runFrontendConfiguration();
 
@@ -109,7 +110,7 @@ private:
 
     // Start-up and shutdown steps.
     bool runFirstRunConfiguration();
-    void showLibraryError(int loadResult);
+    void showLibraryError(LibraryLoadResult loadResult);
     void restoreWindowStates();
     void applyScreenRule();
     void fitFrameToScreen();

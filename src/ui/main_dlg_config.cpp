@@ -52,7 +52,7 @@ bool CMainDlg::runFrontendConfiguration() {
         gameList_->clear();
         showLibraryError(loadLibrary(true));
     }
-    writeSettings(state_->settingsPath(), state_->config, gameList_->currentRow(), messages_);
+    writeSettingsFile();
     update(control(main_ids::kPreview)->geometry());
     focusGameList();
     return false;

@@ -26,12 +26,12 @@ const RomInfo* gameOf(const QListWidgetItem* item) {
 
 }  // namespace
 
-int CMainDlg::loadLibrary(bool reload) {
+LibraryLoadResult CMainDlg::loadLibrary(bool reload) {
     clearLibraryTexts();
     GameLibrary& library = state_->library;
     if (library.empty()) {
-        const int result = readLibraryFile(state_->databasePath(), library, reload);
-        if (result != kLibraryLoaded) return result;
+        const LibraryLoadResult result = readLibraryFile(state_->databasePath(), library, reload);
+        if (result != LibraryLoadResult::loaded) return result;
     }
     showListedLibrary();
     preview_->libraryChanged(library.gameCount());
@@ -42,7 +42,7 @@ int CMainDlg::loadLibrary(bool reload) {
         showSelectedGame();
     }
     preview_->selectionChanged();
-    return kLibraryLoaded;
+    return LibraryLoadResult::loaded;
 }
 
 // The information panel, the library size and the number of games.
@@ -123,7 +123,8 @@ void CMainDlg::onRandomGame() {
 }
 
 void CMainDlg::onRomReport() {
-    writeRomReport(listedGames(), state_->library, settings(), messages_);
+    const RomReportResult report = writeRomReport(listedGames(), state_->library, settings());
+    messages_.showMessage(report.message, report.caption);
 }
 
 }  // namespace qvr

@@ -18,7 +18,7 @@ PreviewController::PreviewController(QWidget& window, SharedSignals& signals,
       area_(std::move(area)),
       thread_(signals, files_, [this] { requestRepaint(); }) {
     std::lock_guard lock(signals_.PreviewLock);
-    signals_.previewPicture.setBuiltInNoSnapshot(
+    signals_.Preview.setBuiltInNoSnapshot(
         std::make_shared<const Picture>(builtInNoSnapshotPicture()));
 }
 
@@ -47,7 +47,7 @@ void PreviewController::libraryChanged(int32_t gameCount) { thread_.setGameCount
 void PreviewController::setSkinNoSnapshot(std::shared_ptr<const Picture> picture) {
     {
         std::lock_guard lock(signals_.PreviewLock);
-        PreviewPicture& preview = signals_.previewPicture;
+        PreviewPicture& preview = signals_.Preview;
         preview.setSkinNoSnapshot(std::move(picture));
         if (!preview.ShowsNoSnapshot) return;
         // One forced failed load rebuilds the no-snapshot picture from the new skin's.
@@ -68,7 +68,7 @@ void PreviewController::requestRepaint() {
 
 void PreviewController::paint(QPainter& painter) const {
     std::lock_guard lock(signals_.PreviewLock);
-    const Picture* picture = signals_.previewPicture.picture();
+    const Picture* picture = signals_.Preview.picture();
     if (!picture || !picture->valid()) return;
     const QRect inset = area_().adjusted(2, 2, -2, -2);
     const QImage image(picture->pixels.data(), picture->width, picture->height,

@@ -79,7 +79,7 @@ TEST(GameDatabase, RoundTripWithSideListsAndOptions) {
     ASSERT_TRUE(saveLibrary(dir.file("qvr.dat"), lib, defaults).ok());
 
     GameLibrary back;
-    ASSERT_EQ(readLibraryFile(dir.file("qvr.dat"), back, false), kLibraryLoaded);
+    ASSERT_EQ(readLibraryFile(dir.file("qvr.dat"), back, false), LibraryLoadResult::loaded);
     expectSameGames(lib, back);
     EXPECT_EQ(back.nonJapStoredMB, 1.5f);
     EXPECT_EQ(back.nonJapUncompressedMB, 2.25f);
@@ -92,7 +92,7 @@ TEST(GameDatabase, RoundTripWithSideListsAndOptions) {
 
     // With reload the side lists are not read.
     GameLibrary reloaded;
-    ASSERT_EQ(readLibraryFile(dir.file("qvr.dat"), reloaded, true), kLibraryLoaded);
+    ASSERT_EQ(readLibraryFile(dir.file("qvr.dat"), reloaded, true), LibraryLoadResult::loaded);
     expectSameGames(lib, reloaded);
     EXPECT_TRUE(reloaded.duplicates.empty());
 }
@@ -149,7 +149,7 @@ TEST(GameDatabase, EmptyLibraryReplacesTheOldFileWithADatabaseOfNoGames) {
     GameLibrary empty;
     EXPECT_TRUE(saveLibrary(dir.file("qvr.dat"), empty, GameOptions{}).ok());
     GameLibrary back = sampleLibrary();
-    EXPECT_EQ(readLibraryFile(dir.file("qvr.dat"), back, false), kLibraryLoaded);
+    EXPECT_EQ(readLibraryFile(dir.file("qvr.dat"), back, false), LibraryLoadResult::loaded);
     EXPECT_TRUE(back.empty());
     EXPECT_FALSE(platform::fileExists(dir.file("qvr.dat")));
 }
@@ -157,9 +157,9 @@ TEST(GameDatabase, EmptyLibraryReplacesTheOldFileWithADatabaseOfNoGames) {
 TEST(GameDatabase, MissingOrForeignFileIsNotOpened) {
     test::TestFolder dir;
     GameLibrary lib;
-    EXPECT_EQ(readLibraryFile(dir.file("qvr.dat"), lib, false), kLibraryNotOpened);
+    EXPECT_EQ(readLibraryFile(dir.file("qvr.dat"), lib, false), LibraryLoadResult::notOpened);
     dir.write("qvr.dat", "not a zip archive at all");
-    EXPECT_EQ(readLibraryFile(dir.file("qvr.dat"), lib, false), kLibraryNotOpened);
+    EXPECT_EQ(readLibraryFile(dir.file("qvr.dat"), lib, false), LibraryLoadResult::notOpened);
 }
 
 TEST(GameDatabase, NameIsFoundWithoutRegardToCase) {
@@ -167,7 +167,7 @@ TEST(GameDatabase, NameIsFoundWithoutRegardToCase) {
     GameLibrary lib = sampleLibrary();
     ASSERT_TRUE(saveLibrary(dir.file("QVR.DAT"), lib, GameOptions{}).ok());
     GameLibrary back;
-    EXPECT_EQ(readLibraryFile(dir.file("qvr.dat"), back, false), kLibraryLoaded);
+    EXPECT_EQ(readLibraryFile(dir.file("qvr.dat"), back, false), LibraryLoadResult::loaded);
     EXPECT_EQ(back.gameCount(), 2);
 }
 
@@ -184,7 +184,7 @@ TEST(GameDatabase, SavingReplacesTheFileThatLoadingFinds) {
                             std::filesystem::directory_iterator()),
               1);
     GameLibrary back;
-    ASSERT_EQ(readLibraryFile(dir.file("qvr.dat"), back, false), kLibraryLoaded);
+    ASSERT_EQ(readLibraryFile(dir.file("qvr.dat"), back, false), LibraryLoadResult::loaded);
     expectSameGames(fresh, back);
 }
 
@@ -201,7 +201,7 @@ TEST(GameDatabase, EntryFailingItsCrcCheck) {
     }
     dir.write("qvr.dat", zip);
     GameLibrary back;
-    EXPECT_EQ(readLibraryFile(dir.file("qvr.dat"), back, false), kLibraryCrcError);
+    EXPECT_EQ(readLibraryFile(dir.file("qvr.dat"), back, false), LibraryLoadResult::crcError);
     EXPECT_TRUE(back.empty());
 }
 
@@ -246,7 +246,7 @@ TEST(GameDatabase, TruncatedAndLyingEntriesAreDamaged) {
         ASSERT_TRUE(zip.close().ok());
     }
     GameLibrary back;
-    EXPECT_EQ(readLibraryFile(dir.file("qvr.dat"), back, false), kLibraryCrcError);
+    EXPECT_EQ(readLibraryFile(dir.file("qvr.dat"), back, false), LibraryLoadResult::crcError);
 }
 
 // A database that describes no games loads as an empty library, whatever its totals.
@@ -299,16 +299,16 @@ TEST(GameDatabase, UniqueCountsBeyondTheRecordsAreDamaged) {
     test::TestFolder dir;
     struct Case {
         int32_t japanese, nonJapanese;
-        int expected;
+        LibraryLoadResult expected;
     } cases[] = {
-        {INT32_MAX, INT32_MAX, kLibraryCrcError},
-        {INT32_MAX, 0, kLibraryCrcError},
-        {2, 1, kLibraryCrcError},
-        {-1, 1, kLibraryCrcError},
-        {0, INT32_MIN, kLibraryCrcError},
-        {1, 1, kLibraryLoaded},
-        {0, 2, kLibraryLoaded},
-        {0, 0, kLibraryLoaded},
+        {INT32_MAX, INT32_MAX, LibraryLoadResult::crcError},
+        {INT32_MAX, 0, LibraryLoadResult::crcError},
+        {2, 1, LibraryLoadResult::crcError},
+        {-1, 1, LibraryLoadResult::crcError},
+        {0, INT32_MIN, LibraryLoadResult::crcError},
+        {1, 1, LibraryLoadResult::loaded},
+        {0, 2, LibraryLoadResult::loaded},
+        {0, 0, LibraryLoadResult::loaded},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.japanese) + " + " + std::to_string(c.nonJapanese));
@@ -319,7 +319,7 @@ TEST(GameDatabase, UniqueCountsBeyondTheRecordsAreDamaged) {
         for (bool reload : {false, true}) {
             GameLibrary back;
             EXPECT_EQ(readLibraryFile(dir.file("qvr.dat"), back, reload), c.expected);
-            EXPECT_EQ(back.empty(), c.expected != kLibraryLoaded);
+            EXPECT_EQ(back.empty(), c.expected != LibraryLoadResult::loaded);
         }
     }
 }
@@ -337,7 +337,7 @@ TEST(GameDatabase, ALinkAtTheOldTemporaryNameIsNeverFollowed) {
     EXPECT_FALSE(std::filesystem::is_symlink(dir.file("qvr.dat")));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("qvr.dat.qvrtmp")));
     GameLibrary back;
-    EXPECT_EQ(readLibraryFile(dir.file("qvr.dat"), back, false), kLibraryLoaded);
+    EXPECT_EQ(readLibraryFile(dir.file("qvr.dat"), back, false), LibraryLoadResult::loaded);
 }
 
 // Every level of a full disk, injected: the old database stays whole and the cause is named.

@@ -43,13 +43,13 @@ inline void writeZip(const std::string& path, const ZipContents& entries) {
 inline ZipContents readZip(const std::string& path) {
     ZipContents entries;
     UnzipArchive zip(path);
-    if (!zip.isOpen() || zip.goToFirst() != 0) return entries;
+    if (!zip.isOpen() || !zip.goToFirst().ok()) return entries;
     std::vector<uint8_t> data;
     do {
         const auto info = zip.currentInfo();
-        EXPECT_EQ(zip.readCurrent(data, uint64_t(1) << 30), 0) << info->name;
+        EXPECT_TRUE(zip.readCurrent(data, uint64_t(1) << 30).ok()) << info->name;
         entries[info->name] = std::string(data.begin(), data.end());
-    } while (zip.goToNext() == 0);
+    } while (zip.goToNext().ok());
     return entries;
 }
 

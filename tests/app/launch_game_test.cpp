@@ -217,7 +217,7 @@ TEST_F(LaunchGame, SettingsChangedInTheEmulatorBecomeTheGamesOwnAndTheDefaultsRe
     ASSERT_TRUE(game.options);
     EXPECT_EQ(game.options->frameskip, 5);
     GameLibrary stored;
-    ASSERT_EQ(readLibraryFile(app.databasePath(), stored, false), kLibraryLoaded);
+    ASSERT_EQ(readLibraryFile(app.databasePath(), stored, false), LibraryLoadResult::loaded);
     ASSERT_TRUE(stored.games.at(0)->options);
     EXPECT_EQ(stored.games.at(0)->options->frameskip, 5);
 

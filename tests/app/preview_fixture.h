@@ -66,8 +66,7 @@ public:
 
     PreviewRig() {
         std::lock_guard lock(signals.PreviewLock);
-        signals.previewPicture.setBuiltInNoSnapshot(
-            std::make_shared<const Picture>(markedPicture(200)));
+        signals.Preview.setBuiltInNoSnapshot(std::make_shared<const Picture>(markedPicture(200)));
     }
 
     void start(std::chrono::milliseconds wait, int32_t gameCount = 3,
@@ -115,7 +114,7 @@ private:
         int mark;
         {
             std::lock_guard lock(signals.PreviewLock);
-            const PreviewPicture& preview = signals.previewPicture;
+            const PreviewPicture& preview = signals.Preview;
             mark = preview.ShowsNoSnapshot ? kNoSnapshot : preview.picture()->pixels[0];
         }
         {

@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "app/write_leftovers.h"
-#include "model/user_interaction.h"
 #include "platform/atomic_file.h"
 #include "platform/byte_io.h"
 #include "platform/file_system.h"
@@ -17,15 +16,6 @@
 
 namespace qvr {
 namespace {
-
-class RecordingMessages : public MessageSink {
-public:
-    void showMessage(const std::string& text, const std::string& caption) override {
-        shown.push_back(caption + ": " + text);
-    }
-    bool askYesNo(const std::string&, const std::string&) override { return false; }
-    std::vector<std::string> shown;
-};
 
 SettingsFileContents sampleContents() {
     SettingsFileContents c;
@@ -103,8 +93,7 @@ TEST(SettingsFile, ByteLayout) {
 TEST(SettingsFile, NegativeSelectionIsWrittenAsZero) {
     test::TestFolder dir;
     SettingsFileContents c = sampleContents();
-    RecordingMessages messages;
-    ASSERT_TRUE(writeSettings(dir.file("qvr.cfg"), c, -1, messages));
+    ASSERT_TRUE(writeSettings(dir.file("qvr.cfg"), c, -1).ok());
     EXPECT_EQ(c.settings.selectedIndex, 0);
     auto b = dir.read("qvr.cfg");
     EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + 4), (std::vector<uint8_t>{0, 0, 0, 0}));
@@ -116,8 +105,7 @@ TEST(SettingsFile, RoundTripKeepsEverythingIncludingA50CharacterSkinName) {
     c.settings.skinName = std::string(50, 'S');
     c.settings.flipState = 2;
     c.settings.controlPanelShown = 0;
-    RecordingMessages messages;
-    ASSERT_TRUE(writeSettings(dir.file("qvr.cfg"), c, 42, messages));
+    ASSERT_TRUE(writeSettings(dir.file("qvr.cfg"), c, 42).ok());
     auto b = dir.read("qvr.cfg");
     EXPECT_EQ(b[5], 0);
     EXPECT_EQ(b[6], 2);
@@ -127,7 +115,6 @@ TEST(SettingsFile, RoundTripKeepsEverythingIncludingA50CharacterSkinName) {
     EXPECT_EQ(back.settings.selectedIndex, 42);
     EXPECT_EQ(back.colourScheme, c.colourScheme);
     EXPECT_TRUE(sameOptions(back.defaultOptions, c.defaultOptions));
-    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST(SettingsFile, ReadOnlyFileIsReplaced) {
@@ -135,8 +122,7 @@ TEST(SettingsFile, ReadOnlyFileIsReplaced) {
     dir.write("qvr.cfg", "old");
     ASSERT_TRUE(platform::setReadOnly(dir.file("qvr.cfg")));
     SettingsFileContents c = sampleContents();
-    RecordingMessages messages;
-    EXPECT_TRUE(writeSettings(dir.file("qvr.cfg"), c, 0, messages));
+    EXPECT_TRUE(writeSettings(dir.file("qvr.cfg"), c, 0).ok());
     EXPECT_EQ(dir.read("qvr.cfg"), encodeSettings(c));
 }
 
@@ -151,8 +137,7 @@ TEST(SettingsFile, NameIsFoundWithoutRegardToCaseAndThatFileReplaced) {
     EXPECT_EQ(loaded.settings, old.settings);
 
     loaded.settings.romPath = "/new/roms";
-    RecordingMessages messages;
-    ASSERT_TRUE(writeSettings(dir.file("qvr.cfg"), loaded, 0, messages));
+    ASSERT_TRUE(writeSettings(dir.file("qvr.cfg"), loaded, 0).ok());
     EXPECT_EQ(dir.read("QVR.CFG"), encodeSettings(loaded));
     EXPECT_FALSE(platform::fileExists(dir.file("qvr.cfg")));
 }
@@ -163,11 +148,10 @@ TEST(SettingsFile, UnwritableFileGivesTheMessageAndKeepsTheRecord) {
     dir.write("qvr.cfg/blocker", "x");
     SettingsFileContents c = sampleContents();
     const FrontendSettings before = c.settings;
-    RecordingMessages messages;
-    EXPECT_FALSE(writeSettings(dir.file("qvr.cfg"), c, 0, messages));
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0],
-              "FE Cfg Error!: Error - Could not write FE Cfg file!\nIs a directory");
+    const platform::WriteResult result = writeSettings(dir.file("qvr.cfg"), c, 0);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(settingsNotWrittenMessage(result),
+              "Error - Could not write FE Cfg file!\nIs a directory");
     EXPECT_EQ(c.settings, before);
 }
 
@@ -183,13 +167,11 @@ TEST(SettingsFile, FullDiskKeepsTheOldFileAndNamesTheCause) {
         platform::AtomicWriteFaults full;
         full.bytesPerFile = room;
         platform::setAtomicWriteFaultsForTesting(full);
-        RecordingMessages messages;
-        EXPECT_FALSE(writeSettings(dir.file("qvr.cfg"), c, 0, messages));
+        const platform::WriteResult result = writeSettings(dir.file("qvr.cfg"), c, 0);
         platform::setAtomicWriteFaultsForTesting({});
-        EXPECT_EQ(
-            messages.shown,
-            std::vector<std::string>{
-                "FE Cfg Error!: Error - Could not write FE Cfg file!\nNo space left on device"})
+        EXPECT_FALSE(result.ok()) << room;
+        EXPECT_EQ(settingsNotWrittenMessage(result),
+                  "Error - Could not write FE Cfg file!\nNo space left on device")
             << room;
         EXPECT_EQ(dir.read("qvr.cfg"), old) << room;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << room;
@@ -211,9 +193,7 @@ TEST(SettingsFile, AKilledWriteLeavesTheOldOrTheNewFile) {
         const pid_t writer = fork();
         ASSERT_GE(writer, 0);
         if (writer == 0) {
-            SilentMessages quiet;
-            for (int i = 0;; ++i)
-                writeSettings(dir.file("qvr.cfg"), i % 2 ? first : second, 0, quiet);
+            for (int i = 0;; ++i) writeSettings(dir.file("qvr.cfg"), i % 2 ? first : second, 0);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500 + 1709 * kill % 60000));
         ::kill(writer, SIGKILL);

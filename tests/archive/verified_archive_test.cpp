@@ -105,15 +105,15 @@ TEST_F(VerifiedArchive, PacksFilesOfAnySizeInOrderWithTheirTimesAndReplacesTheOl
     ASSERT_EQ(writeVerifiedArchive(dir.file("Hero.zip"), list), ArchiveWriteResult::written);
 
     UnzipArchive zip(dir.file("Hero.zip"));
-    ASSERT_EQ(zip.goToFirst(), 0);
+    ASSERT_TRUE(zip.goToFirst().ok());
     std::vector<uint8_t> data;
     EXPECT_EQ(zip.currentInfo()->name, "Hero.zst");
     EXPECT_EQ(zip.currentInfo()->dosDateTime, fileDosTime(dir.file("Hero.zst")));
-    ASSERT_EQ(zip.readCurrent(data, uint64_t(1) << 30), 0);
+    ASSERT_TRUE(zip.readCurrent(data, uint64_t(1) << 30).ok());
     EXPECT_EQ(data, big);
-    ASSERT_EQ(zip.goToNext(), 0);
+    ASSERT_TRUE(zip.goToNext().ok());
     EXPECT_EQ(zip.currentInfo()->name, "Hero.srm");
-    EXPECT_NE(zip.goToNext(), 0);
+    EXPECT_FALSE(zip.goToNext().ok());
     EXPECT_EQ(list[0].size, big.size());
     EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"Hero.srm", "Hero.zip", "Hero.zst"}));
 }
@@ -166,15 +166,15 @@ TEST_F(VerifiedArchive, UnchangedFilesKeepTheirCompressedEntryAndEveryEntryMatch
     auto list = members({"Hero.zst"});
     ASSERT_EQ(writeVerifiedArchive(dir.file("Hero.zip"), list), ArchiveWriteResult::written);
     UnzipArchive reused(dir.file("Hero.zip"));
-    ASSERT_EQ(reused.goToFirst(), 0);
+    ASSERT_TRUE(reused.goToFirst().ok());
     EXPECT_EQ(reused.currentInfo()->compressedSize, levelOne);
     std::vector<uint8_t> data;
-    ASSERT_EQ(reused.readCurrent(data, 1 << 20), 0);
+    ASSERT_TRUE(reused.readCurrent(data, 1 << 20).ok());
     EXPECT_EQ(data, state);
     auto fresh = members({"Hero.zst"});
     ASSERT_EQ(writeVerifiedArchive(dir.file("Fresh.zip"), fresh), ArchiveWriteResult::written);
     UnzipArchive deflated(dir.file("Fresh.zip"));
-    ASSERT_EQ(deflated.goToFirst(), 0);
+    ASSERT_TRUE(deflated.goToFirst().ok());
     EXPECT_NE(deflated.currentInfo()->compressedSize, levelOne);
     fs::remove(dir.file("Fresh.zip"));
 

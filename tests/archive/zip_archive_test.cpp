@@ -29,7 +29,7 @@ TEST(ZipArchive, RoundTripKeepsNamesDataAndTimes) {
     }
     UnzipArchive unzip(dir.file("t.zip"));
     ASSERT_TRUE(unzip.isOpen());
-    ASSERT_EQ(unzip.goToFirst(), UNZ_OK);
+    ASSERT_TRUE(unzip.goToFirst().ok());
     auto info = unzip.currentInfo();
     ASSERT_TRUE(info);
     EXPECT_EQ(info->name, "a.smc");
@@ -37,16 +37,18 @@ TEST(ZipArchive, RoundTripKeepsNamesDataAndTimes) {
     EXPECT_EQ(info->crc, crcOf(a));
     EXPECT_EQ(info->dosDateTime, kSomeDosTime);
     std::vector<uint8_t> out;
-    EXPECT_EQ(unzip.readCurrent(out, 1000), UNZ_OK);
+    EXPECT_TRUE(unzip.readCurrent(out, 1000).ok());
     EXPECT_EQ(out, a);
-    EXPECT_EQ(unzip.readCurrent(out, 999), kEntryTooLarge);
+    EXPECT_EQ(unzip.readCurrent(out, 999).status, ZipStatus::entryTooLarge);
     EXPECT_TRUE(out.empty());
 
-    ASSERT_EQ(unzip.goToNext(), UNZ_OK);
+    ASSERT_TRUE(unzip.goToNext().ok());
     EXPECT_EQ(unzip.currentInfo()->dosDateTime, kSomeDosTime + 1);
-    EXPECT_EQ(unzip.readCurrent(out, 0), UNZ_OK);
+    EXPECT_TRUE(unzip.readCurrent(out, 0).ok());
     EXPECT_TRUE(out.empty());
-    EXPECT_EQ(unzip.goToNext(), UNZ_END_OF_LIST_OF_FILE);
+    const ZipResult end = unzip.goToNext();
+    EXPECT_EQ(end.status, ZipStatus::endOfList);
+    EXPECT_EQ(end.code, UNZ_END_OF_LIST_OF_FILE);
 }
 
 TEST(ZipArchive, ReadCurrentRefusesEntriesThatDoNotVerify) {
@@ -56,20 +58,24 @@ TEST(ZipArchive, ReadCurrentRefusesEntriesThatDoNotVerify) {
         const char* what;
         uint64_t declaredSize;
         uint32_t declaredCrc;
-        int expected;
+        ZipStatus expected;
     };
     const Case cases[] = {
-        {"wrong CRC", data.size(), crcOf(data) ^ 0x80, kUnzCrcError},
-        {"declares more than it holds", 400, crcOf(data), kUnzCrcError},
-        {"declares less than it holds", 100, crcOf(data), kUnzCrcError},
-        {"declares more than the cap", uint64_t(1) << 40, crcOf(data), kEntryTooLarge},
+        {"wrong CRC", data.size(), crcOf(data) ^ 0x80, ZipStatus::crcError},
+        {"declares more than it holds", 400, crcOf(data), ZipStatus::crcError},
+        {"declares less than it holds", 100, crcOf(data), ZipStatus::crcError},
+        {"declares more than the cap", uint64_t(1) << 40, crcOf(data), ZipStatus::entryTooLarge},
     };
     for (const auto& c : cases) {
         writeForgedZip(dir.file("bad.zip"), {{"x", data, c.declaredSize, c.declaredCrc}});
         UnzipArchive unzip(dir.file("bad.zip"));
-        ASSERT_EQ(unzip.goToFirst(), UNZ_OK) << c.what;
+        ASSERT_TRUE(unzip.goToFirst().ok()) << c.what;
         std::vector<uint8_t> out{1, 2, 3};
-        EXPECT_EQ(unzip.readCurrent(out, 1 << 20), c.expected) << c.what;
+        const ZipResult read = unzip.readCurrent(out, 1 << 20);
+        EXPECT_EQ(read.status, c.expected) << c.what;
+        if (c.expected == ZipStatus::crcError) {
+            EXPECT_EQ(read.code, UNZ_CRCERROR) << c.what;
+        }
         EXPECT_TRUE(out.empty()) << c.what;
     }
 }
@@ -79,7 +85,7 @@ TEST(ZipArchive, LongEntryNamesAreCutAt255Characters) {
     const std::string name(300, 'n');
     writeForgedZip(dir.file("long.zip"), {honest(name, bytes(1, 0))});
     UnzipArchive unzip(dir.file("long.zip"));
-    ASSERT_EQ(unzip.goToFirst(), UNZ_OK);
+    ASSERT_TRUE(unzip.goToFirst().ok());
     EXPECT_EQ(unzip.currentInfo()->name, std::string(255, 'n'));
 }
 
@@ -90,8 +96,8 @@ TEST(ZipArchive, MissingOrDamagedArchivesDoNotOpen) {
     UnzipArchive junk(dir.file("junk.zip"));
     EXPECT_FALSE(junk.isOpen());
     std::vector<uint8_t> out;
-    EXPECT_NE(junk.goToFirst(), UNZ_OK);
-    EXPECT_NE(junk.readCurrent(out, 10), UNZ_OK);
+    EXPECT_EQ(junk.goToFirst().status, ZipStatus::failed);
+    EXPECT_EQ(junk.readCurrent(out, 10).status, ZipStatus::failed);
     EXPECT_FALSE(ZipWriter(dir.file("no/such/folder.zip")).isOpen());
 }
 

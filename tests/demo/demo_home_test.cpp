@@ -57,7 +57,7 @@ TEST_F(DemoHome, ItsLibraryScansAndReportsAsPlanned) {
         << scan.out;
 
     GameLibrary library;
-    ASSERT_EQ(readLibraryFile(inHome("qvr.dat"), library, false), kLibraryLoaded);
+    ASSERT_EQ(readLibraryFile(inHome("qvr.dat"), library, false), LibraryLoadResult::loaded);
     struct Expected {
         bool hiRom;
         uint8_t country;

@@ -40,10 +40,10 @@ inline std::vector<std::pair<std::string, Bytes>> zipEntries(
     const std::string& path, std::vector<uint32_t>* times = nullptr) {
     std::vector<std::pair<std::string, Bytes>> entries;
     UnzipArchive zip(path);
-    for (int at = zip.goToFirst(); at == 0; at = zip.goToNext()) {
+    for (ZipResult at = zip.goToFirst(); at.ok(); at = zip.goToNext()) {
         const auto info = zip.currentInfo();
         Bytes data;
-        if (!info || zip.readCurrent(data, uint64_t(1) << 30) != 0) return {};
+        if (!info || !zip.readCurrent(data, uint64_t(1) << 30).ok()) return {};
         entries.emplace_back(info->name, std::move(data));
         if (times) times->push_back(info->dosDateTime);
     }

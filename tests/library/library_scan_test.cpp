@@ -29,7 +29,7 @@ TEST_F(LibraryScan, ScanReplacesTheLibraryAndSavesIt) {
     EXPECT_EQ(app.settings().showJapanese, 1);
     EXPECT_EQ(app.settings().showNonJapanese, 1);
     GameLibrary stored;
-    ASSERT_EQ(readLibraryFile(app.databasePath(), stored, false), kLibraryLoaded);
+    ASSERT_EQ(readLibraryFile(app.databasePath(), stored, false), LibraryLoadResult::loaded);
     EXPECT_EQ(stored.gameCount(), 2);
     // The first game of the sorted list is handed to the preview.
     EXPECT_EQ(signals.PreviewGameName, "A.smc");
@@ -103,7 +103,7 @@ TEST_F(LibraryScan, AnEmptyTreeLeavesADatabaseOfNoGames) {
     EXPECT_EQ(result.games, 0);
     EXPECT_TRUE(result.databaseSaved);
     GameLibrary stored;
-    EXPECT_EQ(readLibraryFile(app.databasePath(), stored, false), kLibraryLoaded);
+    EXPECT_EQ(readLibraryFile(app.databasePath(), stored, false), LibraryLoadResult::loaded);
     EXPECT_TRUE(stored.empty());
     EXPECT_TRUE(messages.shown.empty());
 }

@@ -164,7 +164,8 @@ TEST(ParallelScan, SameDatabaseReportAndProgressAsOneThread) {
     ASSERT_GT(alone.games, 60);
     // A gzip file is read as far as the working buffer reaches at that point of the scan.
     GameLibrary stored;
-    ASSERT_EQ(readLibraryFile(folder.file("home1/qvr.dat"), stored, false), kLibraryLoaded);
+    ASSERT_EQ(readLibraryFile(folder.file("home1/qvr.dat"), stored, false),
+              LibraryLoadResult::loaded);
     auto imageSize = [&](const std::string& name) {
         for (const auto& g : stored.games)
             if (g->fileName == name) return size_t(g->imageSize);

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <optional>
 
-#include "model/user_interaction.h"
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
 #include "rom/rom_test_support.h"
@@ -14,14 +13,6 @@
 
 namespace qvr::test {
 namespace {
-
-struct RecordedMessages : MessageSink {
-    std::vector<std::pair<std::string, std::string>> shown;  // text, caption
-    void showMessage(const std::string& text, const std::string& caption) override {
-        shown.emplace_back(text, caption);
-    }
-    bool askYesNo(const std::string&, const std::string&) override { return false; }
-};
 
 // 16 September 1973, 01:03:52, a Sunday.
 std::tm fixedTime(int dayOfMonth = 16) {
@@ -287,10 +278,10 @@ TEST(WriteRomReport, WritesTheTextAndSaysWhere) {
     const auto items = small.listed(settings);
     folder.write("report.txt", std::string("an older report, read-only"));
     platform::setReadOnly(folder.file("report.txt"));
-    RecordedMessages messages;
+    const RomReportResult report = writeRomReport(items, small.library, settings, fixedTime());
+    const std::string& path = report.path;
 
-    const std::string path = writeRomReport(items, small.library, settings, messages, fixedTime());
-
+    EXPECT_EQ(report.outcome, RomReportOutcome::written);
     EXPECT_EQ(path, folder.file("report.txt"));
     const auto bytes = folder.read("report.txt");
     const std::string written(bytes.begin(), bytes.end());
@@ -298,9 +289,8 @@ TEST(WriteRomReport, WritesTheTextAndSaysWhere) {
     EXPECT_EQ(written.substr(0, 3), "QVR");  // no byte-order mark
     for (size_t i = 0; i < written.size(); ++i)
         EXPECT_TRUE(written[i] != '\n' || (i > 0 && written[i - 1] == '\r')) << i;
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].first, "Report successfully created\n\"" + path + "\"");
-    EXPECT_EQ(messages.shown[0].second, "Create Report");
+    EXPECT_EQ(report.message, "Report successfully created\n\"" + path + "\"");
+    EXPECT_EQ(report.caption, "Create Report");
 }
 
 // Nothing is written when the report cannot go where it belongs: not into whatever folder the
@@ -330,12 +320,13 @@ TEST(WriteRomReport, SaysWhyWhenTheFileCannotBeCreatedAndWritesNothing) {
         platform::AtomicWriteFaults faults;
         faults.bytesPerFile = c.diskRoom;
         platform::setAtomicWriteFaultsForTesting(faults);
-        RecordedMessages messages;
-        EXPECT_EQ(writeRomReport(small.listed(settings), small.library, settings, messages), "");
+        const RomReportResult report =
+            writeRomReport(small.listed(settings), small.library, settings);
         platform::setAtomicWriteFaultsForTesting({});
-        ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].first, "Failed to create report file!\n" + c.message);
-        EXPECT_EQ(messages.shown[0].second, "Create Report");
+        EXPECT_EQ(report.outcome, RomReportOutcome::notCreated);
+        EXPECT_EQ(report.path, "");
+        EXPECT_EQ(report.message, "Failed to create report file!\n" + c.message);
+        EXPECT_EQ(report.caption, "Create Report");
     }
     platform::setCurrentFolder(current);
     EXPECT_FALSE(std::filesystem::exists(folder.file("missing")));
@@ -386,11 +377,11 @@ TEST(RomReport, UniqueCountsAreAddedWithoutOverflow) {
 TEST(WriteRomReport, AsksForAGameListFirst) {
     TestFolder folder;
     GameLibrary library;
-    RecordedMessages messages;
-    EXPECT_EQ(writeRomReport({}, library, showing(true, true, folder.path()), messages), "");
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].first, "Um, it would help if ya had a game list. ;)");
-    EXPECT_EQ(messages.shown[0].second, "No game list!");
+    const RomReportResult report = writeRomReport({}, library, showing(true, true, folder.path()));
+    EXPECT_EQ(report.outcome, RomReportOutcome::noGames);
+    EXPECT_EQ(report.path, "");
+    EXPECT_EQ(report.message, "Um, it would help if ya had a game list. ;)");
+    EXPECT_EQ(report.caption, "No game list!");
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 

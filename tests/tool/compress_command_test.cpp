@@ -46,8 +46,7 @@ protected:
         applyFirstRunDefaults(home(), config);
         config.settings.romPath = tree.file("games");
         config.settings.saveDirectory = tree.file("save");
-        SilentMessages messages;
-        ASSERT_TRUE(writeSettings(tree.file("home/qvr.cfg"), config, 0, messages));
+        ASSERT_TRUE(writeSettings(tree.file("home/qvr.cfg"), config, 0).ok());
         GameLibrary library;
         auto game = std::make_unique<RomInfo>();
         game->fileName = "Hero.smc";
@@ -104,7 +103,8 @@ TEST_F(CompressTool, PacksMovesAndScansTheLibraryAgain) {
     EXPECT_TRUE(fs::exists(tree.file("save/Hero.zip")));
     EXPECT_TRUE(fs::exists(tree.file("save/qvr_unmatched/Lost.srm")));
     GameLibrary library;
-    ASSERT_EQ(readLibraryFile(tree.file("home/qvr.dat"), library, false), kLibraryLoaded);
+    ASSERT_EQ(readLibraryFile(tree.file("home/qvr.dat"), library, false),
+              LibraryLoadResult::loaded);
     ASSERT_EQ(library.gameCount(), 1);
     EXPECT_EQ(library.games[0]->fileName, "Hero.zip");
     EXPECT_EQ(library.games[0]->isCompressed, 1);

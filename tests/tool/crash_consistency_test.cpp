@@ -91,7 +91,8 @@ TEST_F(KilledScan, LeavesTheOldOrTheNewDatabaseAndNoPileOfTemporaryFiles) {
             << " s left a database that is neither";
         (now == old ? keptOld : gotNew) += 1;
         GameLibrary library;
-        EXPECT_EQ(readLibraryFile(folder.file("home/qvr.dat"), library, false), kLibraryLoaded);
+        EXPECT_EQ(readLibraryFile(folder.file("home/qvr.dat"), library, false),
+                  LibraryLoadResult::loaded);
         // Each later scan clears what earlier kills left once it is stale.
         for (const fs::path& leftover : temporaryFiles(folder.file("home")))
             EXPECT_LT(fs::file_time_type::clock::now() - fs::last_write_time(leftover),

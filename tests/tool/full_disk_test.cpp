@@ -116,25 +116,17 @@ TEST_F(FullDisk, ReportKeepsTheOldReportAndSaysWhy) {
 }
 
 TEST_F(FullDisk, SettingsKeepTheOldFileAndSayWhy) {
-    struct Messages : SilentMessages {
-        void showMessage(const std::string& text, const std::string& caption) override {
-            shown.push_back(caption + ": " + text);
-        }
-        std::vector<std::string> shown;
-    };
     SettingsFileContents contents;
     applyFirstRunDefaults(disk.path(), contents);
-    Messages messages;
-    ASSERT_TRUE(writeSettings(disk.file("qvr.cfg"), contents, 0, messages));
+    ASSERT_TRUE(writeSettings(disk.file("qvr.cfg"), contents, 0).ok());
     const auto old = folder.read("disk/qvr.cfg");
     // The file fits in one page: a disk with none free is the one level that fails it.
     disk.leaveFree(0);
     contents.settings.romPath = "/elsewhere";
-    EXPECT_FALSE(writeSettings(disk.file("qvr.cfg"), contents, 0, messages));
-    EXPECT_EQ(
-        messages.shown,
-        (std::vector<std::string>{
-            std::string("FE Cfg Error!: Error - Could not write FE Cfg file!\n") + kNoSpace}));
+    const platform::WriteResult result = writeSettings(disk.file("qvr.cfg"), contents, 0);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(settingsNotWrittenMessage(result),
+              std::string("Error - Could not write FE Cfg file!\n") + kNoSpace);
     EXPECT_EQ(folder.read("disk/qvr.cfg"), old);
     EXPECT_EQ(namesIn(disk.path()), (std::set<std::string>{"filler", "qvr.cfg"}));
 }

@@ -38,8 +38,7 @@ protected:
         config.settings.snapshotPath = folder.file("snap");
         config.settings.emulatorExe = folder.file("emu/ZSNES.EXE");
         config.settings.nameDisplay = NameDisplay::internalName;
-        RecordingMessages messages;
-        ASSERT_TRUE(writeSettings(folder.file("home/qvr.cfg"), config, 0, messages));
+        ASSERT_TRUE(writeSettings(folder.file("home/qvr.cfg"), config, 0).ok());
         GameLibrary library;
         auto game = std::make_unique<RomInfo>();
         game->fileName = "Hero.smc";

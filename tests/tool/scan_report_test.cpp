@@ -45,7 +45,8 @@ TEST_F(ScanReportTool, ScanThenReportFromTheProgramFolder) {
         scan.out, std::regex("3 games, 2 unique, 1 problem archives, [0-9]+\\.[0-9]{2} seconds\n")))
         << scan.out;
     GameLibrary stored;
-    ASSERT_EQ(readLibraryFile(folder.file("home/qvr.dat"), stored, false), kLibraryLoaded);
+    ASSERT_EQ(readLibraryFile(folder.file("home/qvr.dat"), stored, false),
+              LibraryLoadResult::loaded);
     EXPECT_EQ(stored.gameCount(), 3);
     EXPECT_EQ(stored.zipsWithErrors,
               (std::vector<SideListNode>{{folder.file("home/GAMES/broken.zip"), 200, 0}}));
@@ -88,7 +89,8 @@ TEST_F(ScanReportTool, FoldersFromTheSettingsFileOrTheCommandLine) {
                   .out.substr(0, 8),
               "2 games,");
     GameLibrary stored;
-    ASSERT_EQ(readLibraryFile(folder.file("home/qvr.dat"), stored, false), kLibraryLoaded);
+    ASSERT_EQ(readLibraryFile(folder.file("home/qvr.dat"), stored, false),
+              LibraryLoadResult::loaded);
     EXPECT_EQ(stored.duplicates.size(), 0u);
     EXPECT_EQ(run({"report", "--save-path", folder.file("elsewhere")}).exitCode, 1);
     EXPECT_FALSE(std::filesystem::exists(folder.file("elsewhere")));
@@ -152,7 +154,8 @@ TEST_F(ScanReportTool, ExitCodes) {
         EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments[0] << " " << result.err;
     }
     GameLibrary stored;
-    EXPECT_EQ(readLibraryFile(folder.file("home/qvr.dat"), stored, false), kLibraryLoaded);
+    EXPECT_EQ(readLibraryFile(folder.file("home/qvr.dat"), stored, false),
+              LibraryLoadResult::loaded);
     EXPECT_TRUE(stored.empty());
 
     const auto gamelist = std::vector<uint8_t>(40, 0);

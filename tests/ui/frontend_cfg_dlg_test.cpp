@@ -1,6 +1,7 @@
 #include "ui/frontend_cfg_dlg.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>

@@ -47,7 +47,7 @@ TEST(Screenshot, MainWindowWithAFewGames) {
     // The slideshow has shown what it has for the selected game (no snapshot here).
     ASSERT_TRUE(QTest::qWaitFor([&] {
         std::lock_guard lock(window.sharedSignals().PreviewLock);
-        return window.sharedSignals().previewPicture.picture() != nullptr;
+        return window.sharedSignals().Preview.picture() != nullptr;
     }));
     const QImage picture = window.grab().toImage();
 

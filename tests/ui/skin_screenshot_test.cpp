@@ -47,7 +47,7 @@ protected:
         // picture.
         EXPECT_TRUE(QTest::qWaitFor([&] {
             std::lock_guard lock(window->sharedSignals().PreviewLock);
-            return window->sharedSignals().previewPicture.picture() != nullptr;
+            return window->sharedSignals().Preview.picture() != nullptr;
         }));
         return window;
     }

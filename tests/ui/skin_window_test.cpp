@@ -312,7 +312,7 @@ TEST_F(SkinWindowTest, TheSkinsNoSnapshotPictureGoesToThePreviewAtOnce) {
     start();
     auto shown = [&] {
         std::lock_guard lock(window->sharedSignals().PreviewLock);
-        const Picture* picture = window->sharedSignals().previewPicture.picture();
+        const Picture* picture = window->sharedSignals().Preview.picture();
         return picture ? QSize(picture->width, picture->height) : QSize();
     };
     // The game has no snapshot: the slideshow shows the skin's picture.

@@ -102,8 +102,7 @@ inline SettingsFileContents configuredSettings(const std::string& home) {
 
 inline void writeSettingsFile(const std::string& home, SettingsFileContents config,
                               int selectedIndex = 0) {
-    SilentMessages silent;
-    ASSERT_TRUE(writeSettings(home + "/qvr.cfg", config, selectedIndex, silent));
+    ASSERT_TRUE(writeSettings(home + "/qvr.cfg", config, selectedIndex).ok());
 }
 
 // The colours the default skin gives at the first start, which qvr.cfg keeps from then on.

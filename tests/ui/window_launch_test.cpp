@@ -32,7 +32,7 @@ protected:
     }
     bool showsNoSnapshot() {
         std::lock_guard lock(window->sharedSignals().PreviewLock);
-        return window->sharedSignals().previewPicture.ShowsNoSnapshot;
+        return window->sharedSignals().Preview.ShowsNoSnapshot;
     }
 };
 

@@ -42,7 +42,7 @@ protected:
     bool waitForPreview(QSize size) {
         return QTest::qWaitFor([&] {
             std::lock_guard lock(window->sharedSignals().PreviewLock);
-            const Picture* shown = window->sharedSignals().previewPicture.picture();
+            const Picture* shown = window->sharedSignals().Preview.picture();
             return shown && QSize(shown->width, shown->height) == size;
         });
     }

@@ -29,7 +29,7 @@ bool startsWith(const Bytes& bytes, std::initializer_list<uint8_t> head) {
 std::optional<Bytes> firstZipMember(const std::string& path) {
     UnzipArchive zip(path);
     Bytes member;
-    if (!zip.isOpen() || zip.goToFirst() != 0 || zip.readCurrent(member, kMaxImageBytes) != 0)
+    if (!zip.isOpen() || !zip.goToFirst().ok() || !zip.readCurrent(member, kMaxImageBytes).ok())
         return std::nullopt;
     return member;
 }

@@ -130,8 +130,9 @@ DemoHomeResult create(const std::string& folder, const DemoHomeParts& parts) {
     settings.emulatorExe = platform::joinPath(folder, kDemoEmulatorPath);
     resetDefaultOptionsForNewEmulator(app, messages);
     writeSaveDirectoryToEmulator(app, messages);
-    if (!writeSettings(app.settingsPath(), app.config, 0, messages) || !messages.first.empty())
-        return failed(messages.first.empty() ? "qvr.cfg was not written" : messages.first);
+    if (!messages.first.empty()) return failed(messages.first);
+    if (auto written = writeSettings(app.settingsPath(), app.config, 0); !written.ok())
+        return failed(app.settingsPath(), written);
 
     SharedSignals signals;
     QuietScan progress;
