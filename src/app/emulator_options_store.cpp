@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "app/game_database.h"
 #include "app/settings_file.h"
+#include "model/user_interaction.h"
 #include "emulator/emulator_files.h"
 
 namespace qvr {
@@ -36,7 +37,10 @@ bool storeGeneralOptions(AppState& state, const GameOptions& chosen, int selecte
     if (!state.emulator.folder.empty())
         writeEmulatorFiles(state.emulator.folder, state.emulator.build, state.defaultOptions(),
                            state.settings().saveDirectory, messages);
-    writeSettings(state.settingsPath(), state.config, selectedIndex, messages);
+    const platform::WriteResult written =
+        writeSettings(state.settingsPath(), state.config, selectedIndex);
+    if (!written.ok())
+        messages.showMessage(settingsNotWrittenMessage(written), kSettingsErrorCaption);
     return true;
 }
 

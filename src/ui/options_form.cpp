@@ -37,43 +37,43 @@ void fillList(QComboBox* list, std::span<const std::string_view> entries) {
 
 }  // namespace
 
-OptionControl frameRow(QRect units) { return {-1, ControlKind::frame, "", units}; }
+OptionControl frameRow(QRect units) { return {-1, OptionKind::frame, "", units}; }
 OptionControl iconRow(IconId icon, QRect units) {
-    OptionControl row{-1, ControlKind::icon, "", units};
+    OptionControl row{-1, OptionKind::icon, "", units};
     row.icon = icon;
     return row;
 }
 OptionControl labelRow(int id, const char* text, QRect units) {
-    return {id, ControlKind::label, text, units};
+    return {id, OptionKind::label, text, units};
 }
 OptionControl valueLabelRow(int id, QRect units) {
-    return {id, ControlKind::valueLabel, "X", units};
+    return {id, OptionKind::valueLabel, "X", units};
 }
 OptionControl groupBoxRow(int id, const char* text, QRect units) {
-    return {id, ControlKind::groupBox, text, units};
+    return {id, OptionKind::groupBox, text, units};
 }
 OptionControl buttonRow(int id, const char* text, QRect units) {
-    return {id, ControlKind::button, text, units};
+    return {id, OptionKind::button, text, units};
 }
 OptionControl checkRow(int id, const char* text, QRect units, OptionField field) {
-    return {id, ControlKind::checkBox, text, units, field};
+    return {id, OptionKind::checkBox, text, units, field};
 }
 OptionControl invertedCheckRow(int id, const char* text, QRect units, OptionField field) {
-    return {id, ControlKind::invertedCheckBox, text, units, field};
+    return {id, OptionKind::invertedCheckBox, text, units, field};
 }
 OptionControl choiceRow(int id, const char* text, QRect units, OptionField field, int value) {
-    return {id, ControlKind::choiceBox, text, units, field, value};
+    return {id, OptionKind::choiceBox, text, units, field, value};
 }
 OptionControl radioRow(int id, const char* text, QRect units, OptionField field, int value) {
-    return {id, ControlKind::radio, text, units, field, value};
+    return {id, OptionKind::radio, text, units, field, value};
 }
 OptionControl sliderRow(int id, QRect units, OptionField field, int minimum, int maximum,
                         int valueLabel, const char* suffix) {
-    return {id, ControlKind::slider, "", units, field, minimum, maximum, valueLabel, suffix};
+    return {id, OptionKind::slider, "", units, field, minimum, maximum, valueLabel, suffix};
 }
 OptionControl listRow(int id, QRect units, OptionField field,
                       std::span<const std::string_view> entries, int (*shownEntry)(uint8_t)) {
-    OptionControl row{id, ControlKind::list, "", units, field};
+    OptionControl row{id, OptionKind::list, "", units, field};
     row.entries = entries;
     row.shownEntry = shownEntry;
     return row;
@@ -87,21 +87,21 @@ OptionsForm::OptionsForm(QDialog* dialog, std::span<const OptionControl> table, 
 
 void OptionsForm::build(const OptionControl& row) {
     switch (row.kind) {
-        case ControlKind::frame: {
+        case OptionKind::frame: {
             auto* frame = place<QFrame>(dialog_, row);
             frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
             break;
         }
-        case ControlKind::icon: {
+        case OptionKind::icon: {
             auto* icon = place<QLabel>(dialog_, row);
             icon->setPixmap(iconPixmap(row.icon, 28));
             icon->setAlignment(Qt::AlignCenter);
             break;
         }
-        case ControlKind::label:
+        case OptionKind::label:
             place<QLabel>(dialog_, row, row.text);
             break;
-        case ControlKind::valueLabel: {
+        case OptionKind::valueLabel: {
             auto* value = place<QLabel>(dialog_, row, row.text);
             value->setAlignment(Qt::AlignCenter);
             value->setAutoFillBackground(true);
@@ -111,29 +111,29 @@ void OptionsForm::build(const OptionControl& row) {
             value->setPalette(green);
             break;
         }
-        case ControlKind::groupBox:
+        case OptionKind::groupBox:
             place<QGroupBox>(dialog_, row, row.text);
             break;
-        case ControlKind::button:
+        case OptionKind::button:
             place<QPushButton>(dialog_, row, row.text)->setAutoDefault(false);
             break;
-        case ControlKind::checkBox:
-        case ControlKind::invertedCheckBox: {
+        case OptionKind::checkBox:
+        case OptionKind::invertedCheckBox: {
             auto* box = place<QCheckBox>(dialog_, row, row.text);
-            const uint8_t ticked = row.kind == ControlKind::checkBox ? 1 : 0;
+            const uint8_t ticked = row.kind == OptionKind::checkBox ? 1 : 0;
             QObject::connect(box, &QCheckBox::clicked, dialog_, [this, &row, ticked](bool on) {
                 record_.*row.field = on ? ticked : uint8_t(1 - ticked);
                 changed_(row);
             });
             break;
         }
-        case ControlKind::choiceBox: {
+        case OptionKind::choiceBox: {
             auto* box = place<QCheckBox>(dialog_, row, row.text);
             QObject::connect(box, &QCheckBox::clicked, dialog_,
                              [this, &row](bool on) { choiceClicked(row, on); });
             break;
         }
-        case ControlKind::radio: {
+        case OptionKind::radio: {
             auto* radio = place<QRadioButton>(dialog_, row, row.text);
             auto group = std::find_if(radioGroups_.begin(), radioGroups_.end(),
                                       [&row](const auto& g) { return g.first == row.field; });
@@ -146,7 +146,7 @@ void OptionsForm::build(const OptionControl& row) {
             });
             break;
         }
-        case ControlKind::slider: {
+        case OptionKind::slider: {
             auto* slider = place<QSlider>(dialog_, row, Qt::Horizontal);
             slider->setRange(row.value, row.maximum);
             slider->setPageStep(1);
@@ -154,7 +154,7 @@ void OptionsForm::build(const OptionControl& row) {
                              [this, &row](int position) { sliderMoved(row, position); });
             break;
         }
-        case ControlKind::list: {
+        case OptionKind::list: {
             auto* list = place<QComboBox>(dialog_, row);
             list->setMaxVisibleItems(34);
             fillList(list, row.entries);
@@ -177,7 +177,7 @@ void OptionsForm::sliderMoved(const OptionControl& row, int position) {
 
 void OptionsForm::choiceClicked(const OptionControl& row, bool ticked) {
     for (const OptionControl& other : table_)
-        if (other.kind == ControlKind::choiceBox && other.field == row.field && other.id != row.id)
+        if (other.kind == OptionKind::choiceBox && other.field == row.field && other.id != row.id)
             findControl<QCheckBox>(dialog_, other.id)->setChecked(false);
     record_.*row.field = ticked ? uint8_t(row.value) : uint8_t(0);
     changed_(row);
@@ -197,19 +197,19 @@ void OptionsForm::showRow(const OptionControl& row) {
     if (!row.field) return;
     const uint8_t value = record_.*row.field;
     switch (row.kind) {
-        case ControlKind::checkBox:
+        case OptionKind::checkBox:
             findControl<QCheckBox>(dialog_, row.id)->setChecked(value != 0);
             break;
-        case ControlKind::invertedCheckBox:
+        case OptionKind::invertedCheckBox:
             findControl<QCheckBox>(dialog_, row.id)->setChecked(value == 0);
             break;
-        case ControlKind::choiceBox:
+        case OptionKind::choiceBox:
             findControl<QCheckBox>(dialog_, row.id)->setChecked(value == row.value);
             break;
-        case ControlKind::radio:
+        case OptionKind::radio:
             if (value == row.value) findControl<QRadioButton>(dialog_, row.id)->setChecked(true);
             break;
-        case ControlKind::slider: {
+        case OptionKind::slider: {
             auto* slider = findControl<QSlider>(dialog_, row.id);
             {
                 const QSignalBlocker quiet(slider);
@@ -219,7 +219,7 @@ void OptionsForm::showRow(const OptionControl& row) {
             sliderMoved(row, slider->value());
             break;
         }
-        case ControlKind::list: {
+        case OptionKind::list: {
             auto* list = findControl<QComboBox>(dialog_, row.id);
             const int shown = row.shownEntry ? row.shownEntry(value) : value;
             list->setCurrentIndex(shown < list->count() ? shown : -1);

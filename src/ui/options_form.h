@@ -19,7 +19,7 @@ namespace qvr {
 
 using OptionField = uint8_t GameOptions::*;
 
-enum class ControlKind {
+enum class OptionKind {
     frame,             // a panel's border
     icon,              // a decorative icon
     label,             // fixed text
@@ -36,7 +36,7 @@ enum class ControlKind {
 
 struct OptionControl {
     int id;
-    ControlKind kind;
+    OptionKind kind;
     const char* text;
     QRect units;  // dialog units
     OptionField field = nullptr;

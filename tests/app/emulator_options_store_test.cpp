@@ -64,7 +64,7 @@ TEST_F(EmulatorOptionsStore, AGamesRecordIsCreatedOverwrittenKeptAndReleased) {
         ASSERT_EQ(fs::exists(dir.file("qvr.dat")), step.change != GameOptionsChange::none);
         if (step.change == GameOptionsChange::none) continue;
         GameLibrary stored;
-        ASSERT_EQ(readLibraryFile(dir.file("qvr.dat"), stored, false), kLibraryLoaded);
+        ASSERT_EQ(readLibraryFile(dir.file("qvr.dat"), stored, false), LibraryLoadResult::loaded);
         EXPECT_EQ(bool(stored.games.front()->options), step.ownRecord);
     }
     // The emulator's files are not touched for a game.

@@ -251,7 +251,7 @@ TEST(EmuCfgDlg, ControlsStandApartInsideTheDialog) {
     };
     std::vector<Placed> controls;
     for (const OptionControl& row : CEmuCfgDlg::controlTable()) {
-        if (row.id < 0 || row.kind == ControlKind::groupBox) continue;
+        if (row.id < 0 || row.kind == OptionKind::groupBox) continue;
         EXPECT_EQ(
             at(*dialog, row.id)->geometry(),
             dialogUnitRect(row.units.x(), row.units.y(), row.units.width(), row.units.height()))

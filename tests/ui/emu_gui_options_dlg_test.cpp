@@ -110,7 +110,7 @@ TEST(EmuGuiOptionsDlg, GroupsShareOnePlaceAndShowByBuild) {
     // The shown controls stand apart inside the dialog.
     std::vector<QRect> taken;
     for (const OptionControl& row : CEmuGuiOptionsDlg::controlTable()) {
-        if (row.kind == ControlKind::groupBox) continue;
+        if (row.kind == OptionKind::groupBox) continue;
         if (findControl(dos.get(), row.id)->isHidden()) continue;
         EXPECT_TRUE(QRect(0, 0, 194, 188).contains(row.units)) << row.id;
         for (const QRect& other : taken) EXPECT_FALSE(other.intersects(row.units)) << row.id;

@@ -55,7 +55,7 @@ protected:
     // The game's own record as qvr.dat holds it.
     std::optional<GameOptions> storedOptions(size_t index) const {
         GameLibrary stored;
-        EXPECT_EQ(readLibraryFile(home.file("qvr.dat"), stored, false), kLibraryLoaded);
+        EXPECT_EQ(readLibraryFile(home.file("qvr.dat"), stored, false), LibraryLoadResult::loaded);
         const auto& options = stored.games.at(index)->options;
         return options ? std::optional<GameOptions>(*options) : std::nullopt;
     }
