@@ -5,8 +5,8 @@
 #include "app/app_state.h"
 #include "app/game_database.h"
 #include "app/settings_file.h"
-#include "model/user_interaction.h"
 #include "emulator/emulator_files.h"
+#include "model/user_interaction.h"
 
 namespace qvr {
 namespace {
