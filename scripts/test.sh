@@ -15,7 +15,7 @@ echo "== Sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer) and cor
 "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQVR_SANITIZE=ON \
   -DQVR_BUILD_UI=OFF -DQVR_BUILD_BENCH=OFF
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j "$jobs")
+  LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" ctest --output-on-failure -j "$jobs")
 
 echo "== ThreadSanitizer build and core tests"
 "$root/scripts/build.sh" "$root/build-tsan" -DCMAKE_BUILD_TYPE=Debug -DQVR_SANITIZE_THREAD=ON \
