@@ -114,13 +114,15 @@ TEST_F(HostileTree, ScanAndReportWriteNothingOutsideTheirFolders) {
     const auto summary = output.read("out");
     EXPECT_EQ(run(withFolders("report"), std::chrono::seconds(60)), 0) << errors();
 
-    // The program folder gains qvr.dat (and so a new time stamp); the save folder is free.
+    // The program folder gains qvr.dat (and so a new time stamp); the save folder is free. The
+    // temporary folder may be used (a sanitizer's runtime does) but keeps nothing.
     const std::vector<std::string> allowed = {folder.file("home"), folder.file("home/qvr.dat"),
-                                              folder.file("SAVE")};
+                                              folder.file("SAVE"), folder.file("tmp")};
     for (const std::string& path : changes(before, snapshot(folder.path())))
         EXPECT_TRUE(std::count(allowed.begin(), allowed.end(), path) ||
                     startsWith(path, folder.file("SAVE/")))
             << "changed: " << path;
+    EXPECT_TRUE(fs::is_empty(folder.file("tmp")));
     EXPECT_TRUE(fs::exists(folder.file("SAVE/report.txt")));
     EXPECT_EQ(fs::exists("/tmp/qvr-hostile"), absoluteExisted);
 
