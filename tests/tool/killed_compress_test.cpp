@@ -82,15 +82,16 @@ protected:
             if (entries) found.insert(entries->begin(), entries->end());
         }
         int inPlace = 0;
-        for (const auto& [name, bytes] : sources) {
-            if (tree.read(name) == bytes) {
+        for (const auto& source : sources) {
+            if (tree.read(source.first) == source.second) {
                 ++inPlace;
                 continue;
             }
-            const auto [first, last] = found.equal_range(fs::path(name).filename().string());
-            const bool kept =
-                std::any_of(first, last, [&](const auto& copy) { return copy.second == bytes; });
-            EXPECT_TRUE(kept) << name << " is lost";
+            const auto [first, last] =
+                found.equal_range(fs::path(source.first).filename().string());
+            const bool kept = std::any_of(
+                first, last, [&](const auto& copy) { return copy.second == source.second; });
+            EXPECT_TRUE(kept) << source.first << " is lost";
             failures += !kept;
         }
         return inPlace;

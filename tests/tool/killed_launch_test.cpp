@@ -55,6 +55,11 @@ protected:
         ::setenv("QVR_STANDIN_RECORD", folder.file("record.txt").c_str(), 1);
     }
 
+    void TearDown() override {
+        ::unsetenv("QVR_STANDIN_RECORD");
+        ::unsetenv("QVR_STANDIN_ACTIONS");
+    }
+
     // The emulator of `build` in emu/ with its files as a user left them.
     void useEmulator(const EmulatorBuildFiles& build) {
         fs::remove_all(folder.file("emu"));
@@ -65,7 +70,7 @@ protected:
         original = {
             {build.settings,
              toBytes("\r\nFRAMESKIP = 0\r\nSAVEDIRECTORY = " + folder.file("save") + "\r\n")},
-            {build.guiSettings, Bytes(13200, 0)}};
+            {build.guiSettings, Bytes(13000, 0)}};
         config.settings.emulatorExe = executable;
         ASSERT_TRUE(writeSettings(folder.file("home/qvr.cfg"), config, 0).ok());
         restoreEmulatorFiles();
