@@ -23,7 +23,7 @@ struct Sample {
     uint8_t mode = 0;
 };
 
-constexpr const char* kModes[] = {"Off", "Slow", "Fast"};
+constexpr std::string_view kModes[] = {"Off", "Slow", "Fast"};
 
 using Row = ControlRow<Sample>;
 using K = ControlKind;
@@ -52,7 +52,7 @@ TEST(ControlTable, BuildsShowsAndReadsEveryKindOfRow) {
     EXPECT_EQ(findControl<QComboBox>(&dialog, 40)->count(), 3);
     ASSERT_NE(findControl<QAbstractButton>(&dialog, 1), nullptr);
 
-    const Sample shown{"abc", 1, 17, Shade::dark, 9, 2};
+    Sample shown{"abc", 1, 17, Shade::dark, 9, 2};
     table.show(shown);
     EXPECT_EQ(findControl<QLineEdit>(&dialog, 10)->text(), "abc");
     EXPECT_TRUE(findControl<QCheckBox>(&dialog, 11)->isChecked());
