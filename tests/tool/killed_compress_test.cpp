@@ -9,6 +9,7 @@
 
 #include "app/settings_file.h"
 #include "library/scan_fixtures.h"
+#include "platform/file_system.h"
 #include "tool/kill_points.h"
 
 namespace qvr::test {
@@ -16,6 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using Files = std::map<std::string, std::vector<uint8_t>>;
+
+// A file's bytes, read in one piece: the checks read every file after every kill.
+std::vector<uint8_t> contents(const fs::path& path) {
+    return platform::readWholeFile(path.string()).value_or(std::vector<uint8_t>{});
+}
 
 class KilledCompress : public ::testing::Test {
 protected:
@@ -43,7 +49,7 @@ protected:
             for (const auto& entry : fs::recursive_directory_iterator(tree.file(folder)))
                 if (entry.is_regular_file())
                     sources[fs::relative(entry.path(), tree.path()).string()] =
-                        tree.read(fs::relative(entry.path(), tree.path()).string());
+                        contents(entry.path());
     }
 
     std::vector<std::string> compressArguments() const {
@@ -74,7 +80,7 @@ protected:
                 platform::isTemporaryFileName(name))
                 continue;
             const std::string relative = fs::relative(entry.path(), tree.path()).string();
-            found.emplace(name, tree.read(relative));
+            found.emplace(name, contents(entry.path()));
             if (entry.path().extension() != ".zip") continue;
             const auto entries = archiveEntries(entry.path().string());
             EXPECT_TRUE(entries) << relative << " is under its final name but does not read";
@@ -83,7 +89,7 @@ protected:
         }
         int inPlace = 0;
         for (const auto& source : sources) {
-            if (tree.read(source.first) == source.second) {
+            if (contents(tree.file(source.first)) == source.second) {
                 ++inPlace;
                 continue;
             }
