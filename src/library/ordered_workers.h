@@ -88,6 +88,14 @@ private:
 
     static constexpr auto kKeepAliveInterval = std::chrono::milliseconds(30);
 
+    static Finished carryOut(Work& work, const Job& job) {
+        try {
+            return work(job);
+        } catch (...) {
+            return std::current_exception();
+        }
+    }
+
     void run(std::stop_token stop, Work& work) {
         for (;;) {
             std::unique_lock lock(mutex_);
@@ -96,13 +104,7 @@ private:
             auto [number, job] = std::move(queue_.front());
             queue_.pop_front();
             lock.unlock();
-            Finished finished = [&]() -> Finished {
-                try {
-                    return work(job);
-                } catch (...) {
-                    return std::current_exception();
-                }
-            }();
+            Finished finished = carryOut(work, job);
             lock.lock();
             finished_.emplace(number, std::move(finished));
             lock.unlock();
