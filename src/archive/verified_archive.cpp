@@ -228,7 +228,8 @@ bool archiveReadsBack(const std::string& temporary, const std::vector<ArchiveMem
 }  // namespace
 
 ArchiveWriteResult writeVerifiedArchive(const std::string& target,
-                                        std::vector<ArchiveMember>& members) {
+                                        std::vector<ArchiveMember>& members,
+                                        platform::Replace replace) {
     const std::string temporary = freshTemporaryBeside(target);
     if (temporary.empty()) return ArchiveWriteResult::writeFailed;
     ArchiveWriteResult result = writeMembers(temporary, target, members);
@@ -238,9 +239,9 @@ ArchiveWriteResult writeVerifiedArchive(const std::string& target,
         platform::deleteFile(temporary);
         return result;
     }
-    // replaceFile flushes the archive to disk before it takes the target's place.
-    return platform::replaceFile(temporary, target) ? ArchiveWriteResult::written
-                                                    : ArchiveWriteResult::replaceFailed;
+    // The archive is on the disk, under its own name, before any source may be deleted.
+    return platform::replaceFile(temporary, target, replace) ? ArchiveWriteResult::written
+                                                             : ArchiveWriteResult::replaceFailed;
 }
 
 int deletePackedSources(const std::vector<ArchiveMember>& members) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/atomic_file.h"
+
 namespace qvr {
 
 struct ArchiveMember {
@@ -27,10 +29,12 @@ enum class ArchiveWriteResult {
 };
 
 // Writes a new archive at `target` holding `members` in order (deflate, level 9, each entry
-// stamped with its file's DOS date and time). On any result but `written` the temporary file is
-// gone and the target is as it was.
+// stamped with its file's DOS date and time). With Replace::never a file that takes the
+// target's name while the archive is being written is kept, and the result is replaceFailed.
+// On any result but `written` the temporary file is gone and the target is as it was.
 ArchiveWriteResult writeVerifiedArchive(const std::string& target,
-                                        std::vector<ArchiveMember>& members);
+                                        std::vector<ArchiveMember>& members,
+                                        platform::Replace replace = platform::Replace::existing);
 
 // After `written`: deletes each member's source (clearing a read-only attribute first), unless
 // it changed after it was packed. Returns how many were deleted.

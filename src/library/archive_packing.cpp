@@ -22,7 +22,11 @@ PackingOutcome packArchive(const PlannedArchive& archive) {
     }
     std::vector<ArchiveMember> members;
     for (const PackedFile& file : archive.files) members.push_back({file.path, file.entryName});
-    outcome.written = writeVerifiedArchive(archive.target, members);
+    outcome.written = writeVerifiedArchive(archive.target, members, platform::Replace::never);
+    // Its name can also be taken while the archive is being written.
+    if (outcome.written == ArchiveWriteResult::replaceFailed &&
+        platform::resolvePath(archive.target))
+        outcome.archiveAppeared = true;
     if (!outcome.packed()) return outcome;
     deletePackedSources(members);
     outcome.files = int(members.size());

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <random>
@@ -159,6 +160,25 @@ WriteResult AtomicFile::commit(Replace replace, Durability durability) {
     ::close(std::exchange(fd_, -1));
     if (durability == Durability::flushed) syncFolder(folderOf(target_));
     return result_;
+}
+
+bool replaceFile(const std::string& temporary, const std::string& target, Replace replace) {
+    const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool flushed = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    bool placed = false;
+    if (flushed && replace == Replace::existing) {
+        if (fileExists(target)) setNormalAttributes(target);
+        placed = std::rename(temporary.c_str(), target.c_str()) == 0;
+    } else if (flushed) {
+        placed = moveFile(temporary, target);
+    }
+    if (!placed) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    syncFolder(folderOf(target));
+    return true;
 }
 
 WriteResult writeFileAtomically(const std::string& path, const void* data, size_t size,

@@ -74,6 +74,14 @@ private:
     WriteResult result_;
 };
 
+// Puts a file written by another writer (an archive library that opens its own file) in the
+// target's place as an AtomicFile's commit does: flushed, renamed, then its folder flushed so
+// that the new name survives a power loss. With Replace::never it fails when a file of the
+// target's name exists, however late it appeared. On failure `temporary` is removed and the
+// target stays as it was.
+bool replaceFile(const std::string& temporary, const std::string& target,
+                 Replace replace = Replace::existing);
+
 // Replaces (or creates) the file at `path` with `data` through an AtomicFile. Many files written
 // `cached` are made durable together by one platform::flushFileSystem.
 WriteResult writeFileAtomically(const std::string& path, const void* data, size_t size,

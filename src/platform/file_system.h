@@ -81,10 +81,6 @@ bool isCdRomDrive(const std::string& path);
 // many files written `Durability::cached`. False when it fails.
 bool flushFileSystem(const std::string& path);
 
-// Flushes `temporary` to disk and renames it over `target` (whose read-only attribute is
-// cleared first). On failure the temporary file is removed and the target stays as it was.
-bool replaceFile(const std::string& temporary, const std::string& target);
-
 // Reads a whole file; nullopt when it cannot be opened or read. `maxSize` caps what is read:
 // a larger file yields nullopt.
 std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path,

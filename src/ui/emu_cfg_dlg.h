@@ -10,7 +10,7 @@
 #include "emulator/emulator_dialog_rules.h"
 #include "model/emulator_build.h"
 #include "model/game_options.h"
-#include "ui/options_form.h"
+#include "ui/control_table.h"
 
 namespace qvr {
 
@@ -28,7 +28,7 @@ public:
     OptionsMode mode() const { return gameName_ ? OptionsMode::thisGame : OptionsMode::general; }
 
     // The control table: identifier, kind, text, place in dialog units and field.
-    static std::span<const OptionControl> controlTable();
+    static std::span<const ControlRow<GameOptions>> controlTable();
 
     void refreshControls();
     void updateResetButton();
@@ -36,7 +36,7 @@ public:
 private:
     void applyChanges(const ControlChanges& changes);
     void moveSaveSlotGroup();
-    void fieldChanged(const OptionControl& row);
+    void fieldChanged(const ControlRow<GameOptions>& row);
     void untickPartner(int partner, bool evenWhenUnticked, bool clickedTicked);
     void onResetToDefault();
     void onGuiOptions();
@@ -45,7 +45,7 @@ private:
     const std::optional<std::string> gameName_;
     GameOptions workingOptions_;
     const GameOptions defaultOptions_;
-    std::unique_ptr<OptionsForm> form_;
+    std::unique_ptr<ControlTable<GameOptions>> table_;
 };
 
 }  // namespace qvr

@@ -12,6 +12,8 @@ namespace {
 
 using namespace emu_gui_ids;
 using G = GameOptions;
+using K = ControlKind;
+using Row = ControlRow<GameOptions>;
 
 QRect leftColumn(int i) { return QRect(8, 10 + 12 * i, 94, 10); }
 QRect rightColumn(int i) { return QRect(104, 10 + 12 * i, 83, 10); }
@@ -20,42 +22,72 @@ constexpr QRect kBuildGroup(7, 98, 180, 62);
 QRect inBuildGroup(int i) { return QRect(15, 110 + 14 * i, 160, 10); }
 
 // Group boxes come before the controls they hold, so that those are drawn over them.
-const OptionControl kControls[] = {
-    checkRow(kDisableGui, "Disable GUI", leftColumn(0), &G::disableGui),
-    checkRow(kClickEntersGui, "Click enters GUI", leftColumn(1), &G::clickEntersGui),
-    checkRow(kKeepMenuPositions, "Keep menu positions", leftColumn(2), &G::keepMenuPositions),
-    invertedCheckRow(kSaveWindowPositions, "Save window positions", leftColumn(3),
-                     &G::dontSaveWindowPositions),
-    checkRow(kTransparentMessages, "Transparent messages", leftColumn(4), &G::transparentMessages),
-    checkRow(kShowAllExtensions, "Show all extensions", leftColumn(5), &G::showAllExtensions),
-    checkRow(kTrapMouseCursor, "Trap mouse cursor", leftColumn(6), &G::trapMouseCursor),
-    checkRow(kMouseWrap, "Mouse wrap", rightColumn(0), &G::mouseWrap),
-    checkRow(kMouseShadow, "Mouse shadow", rightColumn(1), &G::mouseShadow),
-    checkRow(kUseJoypad1, "Use joypad 1", rightColumn(2), &G::useJoypad1),
-    choiceRow(kSnowEffect, "Snow effect", rightColumn(3), &G::guiEffect, 1),
-    choiceRow(kWaterEffect, "Water effect", rightColumn(4), &G::guiEffect, 2),
-    checkRow(kFilteredGui, "Filtered GUI", rightColumn(5), &G::filteredGui),
-    checkRow(kWheelMouse, "Wheel mouse", rightColumn(6), &G::wheelMouse),
+const Row kRows[] = {
+    {kDisableGui, K::check, "Disable GUI", leftColumn(0), controlField<&G::disableGui>()},
+    {kClickEntersGui, K::check, "Click enters GUI", leftColumn(1),
+     controlField<&G::clickEntersGui>()},
+    {kKeepMenuPositions, K::check, "Keep menu positions", leftColumn(2),
+     controlField<&G::keepMenuPositions>()},
+    {kSaveWindowPositions, K::invertedCheck, "Save window positions", leftColumn(3),
+     controlField<&G::dontSaveWindowPositions>()},
+    {kTransparentMessages, K::check, "Transparent messages", leftColumn(4),
+     controlField<&G::transparentMessages>()},
+    {kShowAllExtensions, K::check, "Show all extensions", leftColumn(5),
+     controlField<&G::showAllExtensions>()},
+    {kTrapMouseCursor, K::check, "Trap mouse cursor", leftColumn(6),
+     controlField<&G::trapMouseCursor>()},
+    {kMouseWrap, K::check, "Mouse wrap", rightColumn(0), controlField<&G::mouseWrap>()},
+    {kMouseShadow, K::check, "Mouse shadow", rightColumn(1), controlField<&G::mouseShadow>()},
+    {kUseJoypad1, K::check, "Use joypad 1", rightColumn(2), controlField<&G::useJoypad1>()},
+    {kSnowEffect,
+     K::choice,
+     "Snow effect",
+     rightColumn(3),
+     controlField<&G::guiEffect>(),
+     {.value = 1}},
+    {kWaterEffect,
+     K::choice,
+     "Water effect",
+     rightColumn(4),
+     controlField<&G::guiEffect>(),
+     {.value = 2}},
+    {kFilteredGui, K::check, "Filtered GUI", rightColumn(5), controlField<&G::filteredGui>()},
+    {kWheelMouse, K::check, "Wheel mouse", rightColumn(6), controlField<&G::wheelMouse>()},
 
-    groupBoxRow(kFilenameGroup, "Filename display type", kBuildGroup),
-    radioRow(kNormal83, "Normal 8.3 format", inBuildGroup(0), &G::filenameDisplay, 0),
-    radioRow(kSnesHeaderName, "Snes header name", inBuildGroup(1), &G::filenameDisplay, 1),
-    radioRow(kWin95LongFilename, "Win95 long filename", inBuildGroup(2), &G::filenameDisplay, 2),
-    groupBoxRow(kMainWindowGroup, "Main Window Options", kBuildGroup),
-    checkRow(kAlwaysOnTop, "Always on-top", inBuildGroup(0), &G::alwaysOnTop),
-    checkRow(kSaveMainWindowPosition, "Save main window position", inBuildGroup(1),
-             &G::saveMainWindowPosition),
-    checkRow(kAllowMultipleInstances, "Allow multiple instances", inBuildGroup(2),
-             &G::allowMultipleInstances),
+    {kFilenameGroup, K::group, "Filename display type", kBuildGroup},
+    {kNormal83,
+     K::radio,
+     "Normal 8.3 format",
+     inBuildGroup(0),
+     controlField<&G::filenameDisplay>(),
+     {.value = 0}},
+    {kSnesHeaderName,
+     K::radio,
+     "Snes header name",
+     inBuildGroup(1),
+     controlField<&G::filenameDisplay>(),
+     {.value = 1}},
+    {kWin95LongFilename,
+     K::radio,
+     "Win95 long filename",
+     inBuildGroup(2),
+     controlField<&G::filenameDisplay>(),
+     {.value = 2}},
+    {kMainWindowGroup, K::group, "Main Window Options", kBuildGroup},
+    {kAlwaysOnTop, K::check, "Always on-top", inBuildGroup(0), controlField<&G::alwaysOnTop>()},
+    {kSaveMainWindowPosition, K::check, "Save main window position", inBuildGroup(1),
+     controlField<&G::saveMainWindowPosition>()},
+    {kAllowMultipleInstances, K::check, "Allow multiple instances", inBuildGroup(2),
+     controlField<&G::allowMultipleInstances>()},
 
-    buttonRow(kOk, "OK", {7, 168, 54, 14}),
-    buttonRow(kResetToDefault, "Reset to default", {70, 168, 54, 14}),
-    buttonRow(kCancel, "Cancel", {133, 168, 54, 14}),
+    {kOk, K::button, "OK", {7, 168, 54, 14}},
+    {kResetToDefault, K::button, "Reset to default", {70, 168, 54, 14}},
+    {kCancel, K::button, "Cancel", {133, 168, 54, 14}},
 };
 
 }  // namespace
 
-std::span<const OptionControl> CEmuGuiOptionsDlg::controlTable() { return kControls; }
+std::span<const ControlRow<GameOptions>> CEmuGuiOptionsDlg::controlTable() { return kRows; }
 
 CEmuGuiOptionsDlg::CEmuGuiOptionsDlg(EmulatorBuild build, OptionsMode mode,
                                      const GameOptions& working, const GameOptions& defaults,
@@ -64,8 +96,9 @@ CEmuGuiOptionsDlg::CEmuGuiOptionsDlg(EmulatorBuild build, OptionsMode mode,
     setWindowTitle("ZSnes GUI Options");
     setFont(dialogFont());
     setFixedSize(dialogUnitsX(194), dialogUnitsY(188));
-    form_ = std::make_unique<OptionsForm>(this, kControls, workingOptions_,
-                                          [this](const OptionControl&) { updateResetButton(); });
+    table_ = std::make_unique<ControlTable<GameOptions>>(this, kRows);
+    table_->storeChangesInto(workingOptions_, [this](const Row&) { updateResetButton(); });
+    pressDefaultOnEnter(this);
     auto* ok = findControl<QPushButton>(this, kOk);
     ok->setDefault(true);
     connect(ok, &QAbstractButton::clicked, this, &QDialog::accept);
@@ -83,7 +116,7 @@ CEmuGuiOptionsDlg::CEmuGuiOptionsDlg(EmulatorBuild build, OptionsMode mode,
 
 CEmuGuiOptionsDlg::~CEmuGuiOptionsDlg() = default;
 
-void CEmuGuiOptionsDlg::refreshControls() { form_->showRecord(); }
+void CEmuGuiOptionsDlg::refreshControls() { table_->show(workingOptions_); }
 
 void CEmuGuiOptionsDlg::updateResetButton() {
     if (mode_ != OptionsMode::thisGame) return;

@@ -9,7 +9,7 @@
 #include "emulator/emulator_dialog_rules.h"
 #include "model/emulator_build.h"
 #include "model/game_options.h"
-#include "ui/options_form.h"
+#include "ui/control_table.h"
 
 namespace qvr {
 
@@ -24,7 +24,7 @@ public:
     const GameOptions& workingOptions() const { return workingOptions_; }
 
     // The control table: identifier, kind, text, place in dialog units and field.
-    static std::span<const OptionControl> controlTable();
+    static std::span<const ControlRow<GameOptions>> controlTable();
 
     void refreshControls();
     void updateResetButton();
@@ -35,7 +35,7 @@ private:
     const OptionsMode mode_;
     GameOptions workingOptions_;
     const GameOptions defaultOptions_;
-    std::unique_ptr<OptionsForm> form_;
+    std::unique_ptr<ControlTable<GameOptions>> table_;
 };
 
 }  // namespace qvr

@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QSlider>
 
 #include "archive/folder_path.h"
 #include "model/user_interaction.h"
@@ -65,8 +64,8 @@ const Row kRows[] = {
      "",
      {7, 148, 190, 15},
      controlField<&S::slideshowDelay>(),
-     {.minimum = 1, .maximum = 30}},
-    {kSlideshowDelayValue, K::label, "X", {201, 149, 26, 12}},
+     {.minimum = 1, .maximum = 30, .valueLabel = kSlideshowDelayValue}},
+    {kSlideshowDelayValue, K::valueLabel, "X", {201, 149, 26, 12}},
     {0, K::group, "Snap Image Type", {7, 168, 220, 26}},
     {kBmp,
      K::radio,
@@ -160,16 +159,6 @@ void CFrontendCfgDlg::buildControls() {
                              "Invalid Snapshot path!");
     });
 
-    auto* delayValue = findControl<QLabel>(this, kSlideshowDelayValue);
-    delayValue->setAlignment(Qt::AlignCenter);
-    delayValue->setAutoFillBackground(true);
-    QPalette green = delayValue->palette();
-    green.setColor(QPalette::WindowText, QColor(0, 225, 40));
-    green.setColor(QPalette::Window, Qt::black);
-    delayValue->setPalette(green);
-    connect(findControl<QSlider>(this, kSlideshowDelay), &QSlider::valueChanged, delayValue,
-            [delayValue](int position) { delayValue->setNum(position); });
-
     auto* japanese = findControl<QCheckBox>(this, kShowJapanese);
     auto* nonJapanese = findControl<QCheckBox>(this, kShowNonJapanese);
     connect(japanese, &QCheckBox::clicked, this,
@@ -184,12 +173,7 @@ void CFrontendCfgDlg::buildControls() {
             &CFrontendCfgDlg::reject);
 }
 
-// The slider keeps its value within its range, and the number beside it shows what it keeps.
-void CFrontendCfgDlg::showFields() {
-    table_->show(fields_);
-    findControl<QLabel>(this, kSlideshowDelayValue)
-        ->setNum(findControl<QSlider>(this, kSlideshowDelay)->value());
-}
+void CFrontendCfgDlg::showFields() { table_->show(fields_); }
 
 void CFrontendCfgDlg::readControls() { table_->read(fields_); }
 

@@ -118,6 +118,25 @@ TEST_F(VerifiedArchive, PacksFilesOfAnySizeInOrderWithTheirTimesAndReplacesTheOl
     EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"Hero.srm", "Hero.zip", "Hero.zst"}));
 }
 
+// Compression makes archives only anew: a file that took the name meanwhile (another program,
+// a second QVR) is never replaced, however late it came.
+TEST_F(VerifiedArchive, AnArchiveMadeAnewNeverReplacesAFileThatTookItsName) {
+    dir.write("Hero.smc", "rom");
+    auto list = members({"Hero.smc"});
+    ASSERT_EQ(writeVerifiedArchive(dir.file("Hero.zip"), list, platform::Replace::never),
+              ArchiveWriteResult::written);
+
+    dir.write("Late.smc", "rom");
+    dir.write("Late.zip", "someone else's archive");
+    list = members({"Late.smc"});
+    EXPECT_EQ(writeVerifiedArchive(dir.file("Late.zip"), list, platform::Replace::never),
+              ArchiveWriteResult::replaceFailed);
+    const auto kept = dir.read("Late.zip");
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "someone else's archive");
+    EXPECT_EQ(listing(dir.path()),
+              (std::vector<std::string>{"Hero.smc", "Hero.zip", "Late.smc", "Late.zip"}));
+}
+
 TEST_F(VerifiedArchive, AnUnreadableSourceLeavesTheOldArchiveAndNoTemporaryFile) {
     dir.write("Hero.srm", "sram");
     dir.write("Hero.zip", "the old archive");

@@ -5,7 +5,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 
@@ -23,7 +25,7 @@ struct Sample {
     uint8_t mode = 0;
 };
 
-constexpr const char* kModes[] = {"Off", "Slow", "Fast"};
+constexpr std::string_view kModes[] = {"Off", "Slow", "Fast"};
 
 using Row = ControlRow<Sample>;
 using K = ControlKind;
@@ -52,7 +54,7 @@ TEST(ControlTable, BuildsShowsAndReadsEveryKindOfRow) {
     EXPECT_EQ(findControl<QComboBox>(&dialog, 40)->count(), 3);
     ASSERT_NE(findControl<QAbstractButton>(&dialog, 1), nullptr);
 
-    const Sample shown{"abc", 1, 17, Shade::dark, 9, 2};
+    Sample shown{"abc", 1, 17, Shade::dark, 9, 2};
     table.show(shown);
     EXPECT_EQ(findControl<QLineEdit>(&dialog, 10)->text(), "abc");
     EXPECT_TRUE(findControl<QCheckBox>(&dialog, 11)->isChecked());
@@ -81,17 +83,164 @@ TEST(ControlTable, BuildsShowsAndReadsEveryKindOfRow) {
     EXPECT_EQ(read.mode, 1);
 }
 
-// A value that no radio stands for checks none, and reading leaves the field as it was.
+// A value that no radio stands for checks none, also after one was checked, and reading leaves
+// the field as it was.
 TEST(ControlTable, AFieldWithoutItsRadioKeepsItsValue) {
     QDialog dialog;
     const ControlTable<Sample> table(&dialog, kRows);
     Sample odd;
+    odd.size = 9;
+    table.show(odd);
     odd.size = 7;
     table.show(odd);
     EXPECT_FALSE(findControl<QRadioButton>(&dialog, 30)->isChecked());
     EXPECT_FALSE(findControl<QRadioButton>(&dialog, 31)->isChecked());
     table.read(odd);
     EXPECT_EQ(odd.size, 7);
+}
+
+// The emulator options' way: boxes of which one at most is ticked, a box ticked for 0, a slider
+// with its value label, a list whose lines stand for values through a mapping.
+struct Panel {
+    uint8_t effect = 0;
+    uint8_t dontKeep = 0;
+    uint8_t volume = 0;
+    uint8_t device = 0;
+    uint8_t mode = 0;
+};
+
+constexpr std::string_view kDevices[] = {"None", "Pad", "Mouse", "Use Cfg"};
+int deviceLine(int device) { return device < 3 ? device : 3; }
+
+using PanelRow = ControlRow<Panel>;
+const PanelRow kPanelRows[] = {
+    {0, K::frame, "", {0, 0, 100, 100}},
+    {0, K::icon, "", {80, 2, 16, 16}, {}, {.icon = IconId::sound}},
+    {50, K::choice, "Snow", {0, 0, 40, 10}, controlField<&Panel::effect>(), {.value = 1}},
+    {51, K::choice, "Water", {40, 0, 40, 10}, controlField<&Panel::effect>(), {.value = 2}},
+    {52, K::invertedCheck, "Keep", {0, 12, 40, 10}, controlField<&Panel::dontKeep>()},
+    {53,
+     K::slider,
+     "",
+     {0, 24, 60, 10},
+     controlField<&Panel::volume>(),
+     {.minimum = 10, .maximum = 100, .pageStep = 1, .valueLabel = 54, .suffix = "%"}},
+    {54, K::valueLabel, "X", {62, 24, 20, 10}},
+    {55,
+     K::combo,
+     "",
+     {0, 36, 60, 12},
+     controlField<&Panel::device>(),
+     {.items = kDevices, .shownEntry = deviceLine}},
+    {56, K::combo, "", {0, 50, 60, 12}, controlField<&Panel::mode>(), {.items = kModes}},
+};
+
+class LivePanel : public ::testing::Test {
+protected:
+    LivePanel() {
+        panel.volume = 50;
+        table.show(panel);
+        table.storeChangesInto(panel, [this](const PanelRow& row) { changed.push_back(row.id); });
+    }
+    template <class Widget = QAbstractButton>
+    Widget* at(int id) {
+        return findControl<Widget>(&dialog, id);
+    }
+    QString valueShown() { return at<QLabel>(54)->text(); }
+
+    QDialog dialog;
+    ControlTable<Panel> table{&dialog, kPanelRows};
+    Panel panel;
+    std::vector<int> changed;
+};
+
+// Every click is in the record before the dialog hears of it, and each names its row.
+TEST_F(LivePanel, StoresEachUserChangeAtOnceAndNamesItsRow) {
+    std::vector<Panel> seen;
+    table.storeChangesInto(panel, [&](const PanelRow& row) {
+        changed.push_back(row.id);
+        seen.push_back(panel);
+    });
+    at(50)->click();
+    EXPECT_EQ(panel.effect, 1);
+    at(51)->click();  // the partner box is unticked
+    EXPECT_FALSE(at(50)->isChecked());
+    EXPECT_EQ(panel.effect, 2);
+    at(51)->click();  // none ticked
+    EXPECT_EQ(panel.effect, 0);
+    at(52)->click();  // unticked: the field is 1
+    EXPECT_EQ(panel.dontKeep, 1);
+    at(52)->click();
+    EXPECT_EQ(panel.dontKeep, 0);
+    at<QSlider>(53)->setValue(77);
+    EXPECT_EQ(panel.volume, 77);
+    EXPECT_EQ(valueShown(), "77%");
+    auto* list = at<QComboBox>(55);
+    list->setCurrentIndex(2);
+    Q_EMIT list->activated(2);
+    EXPECT_EQ(panel.device, 2);
+    EXPECT_EQ(changed, (std::vector<int>{50, 51, 51, 52, 52, 53, 55}));
+    ASSERT_EQ(seen.size(), 7u);
+    EXPECT_EQ(seen[0].effect, 1);
+    EXPECT_EQ(seen[5].volume, 77);
+}
+
+// Showing tells the dialog of nothing; what it cannot show it shows as nothing chosen, except a
+// slider, which takes the nearer end and stores it.
+TEST_F(LivePanel, ShowsTheRecordWithoutCallingBack) {
+    const struct {
+        Panel record;
+        std::vector<int> ticked;
+        uint8_t volume;
+        int deviceLine;
+        int modeLine;
+    } cases[] = {
+        {{2, 0, 200, 1, 2}, {51, 52}, 100, 1, 2},
+        {{1, 1, 3, 9, 7}, {50}, 10, 3, -1},  // device 9 shows "Use Cfg"; no mode 7
+        {{5, 0, 10, 0, 0}, {52}, 10, 0, 0},  // an effect without a box ticks none
+    };
+    for (const auto& c : cases) {
+        panel = c.record;
+        table.show(panel);
+        std::vector<int> ticked;
+        for (int id : {50, 51, 52})
+            if (at(id)->isChecked()) ticked.push_back(id);
+        EXPECT_EQ(ticked, c.ticked);
+        EXPECT_EQ(panel.volume, c.volume);
+        EXPECT_EQ(valueShown(), QString::number(c.volume) + "%");
+        EXPECT_EQ(at<QComboBox>(55)->currentIndex(), c.deviceLine);
+        EXPECT_EQ(at<QComboBox>(56)->currentIndex(), c.modeLine);
+        // Reading back keeps a line the list could not show.
+        Panel read = panel;
+        table.read(read);
+        EXPECT_EQ(read.mode, c.record.mode);
+    }
+    EXPECT_TRUE(changed.empty());
+}
+
+// New lines leave none chosen until the record is shown again, and the field keeps its value.
+TEST_F(LivePanel, ReplacedLinesWaitForTheNextShow) {
+    panel.mode = 1;
+    table.show(panel);
+    constexpr std::string_view kTwo[] = {"None", "Full"};
+    table.setEntries(56, kTwo);
+    auto* list = at<QComboBox>(56);
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentIndex(), -1);
+    table.read(panel);
+    EXPECT_EQ(panel.mode, 1);
+    table.show(panel);
+    EXPECT_EQ(list->currentText(), "Full");
+}
+
+// Enter presses the default button whichever button has the focus.
+TEST(ControlTable, EnterCanBeKeptForTheDefaultButton) {
+    QDialog dialog;
+    const ControlTable<Sample> table(&dialog, kRows);
+    auto* ok = findControl<QPushButton>(&dialog, 1);
+    EXPECT_TRUE(ok->autoDefault());
+    pressDefaultOnEnter(&dialog);
+    EXPECT_FALSE(ok->autoDefault());
 }
 
 }  // namespace

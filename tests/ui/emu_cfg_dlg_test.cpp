@@ -250,8 +250,8 @@ TEST(EmuCfgDlg, ControlsStandApartInsideTheDialog) {
         QRect units;
     };
     std::vector<Placed> controls;
-    for (const OptionControl& row : CEmuCfgDlg::controlTable()) {
-        if (row.id < 0 || row.kind == OptionKind::groupBox) continue;
+    for (const ControlRow<GameOptions>& row : CEmuCfgDlg::controlTable()) {
+        if (row.id == 0 || row.kind == ControlKind::group) continue;
         EXPECT_EQ(
             at(*dialog, row.id)->geometry(),
             dialogUnitRect(row.units.x(), row.units.y(), row.units.width(), row.units.height()))

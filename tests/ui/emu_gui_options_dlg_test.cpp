@@ -109,8 +109,8 @@ TEST(EmuGuiOptionsDlg, GroupsShareOnePlaceAndShowByBuild) {
         EXPECT_TRUE(mainWindow->geometry().contains(findControl(win.get(), id)->geometry()));
     // The shown controls stand apart inside the dialog.
     std::vector<QRect> taken;
-    for (const OptionControl& row : CEmuGuiOptionsDlg::controlTable()) {
-        if (row.kind == OptionKind::groupBox) continue;
+    for (const ControlRow<GameOptions>& row : CEmuGuiOptionsDlg::controlTable()) {
+        if (row.kind == ControlKind::group) continue;
         if (findControl(dos.get(), row.id)->isHidden()) continue;
         EXPECT_TRUE(QRect(0, 0, 194, 188).contains(row.units)) << row.id;
         for (const QRect& other : taken) EXPECT_FALSE(other.intersects(row.units)) << row.id;
