@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds QVR with its tests and runs every test; then builds the core
-# tests with AddressSanitizer and UndefinedBehaviorSanitizer, and with ThreadSanitizer, and runs
-# them again; last, a short run of every fuzz target.
+# tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them again, then all tests,
+# the user interface's too, with ThreadSanitizer; last, a short run of every fuzz target.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -17,10 +17,18 @@ echo "== Sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer) and cor
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" ctest --output-on-failure -j "$jobs")
 
-echo "== ThreadSanitizer build and core tests"
+echo "== ThreadSanitizer build and tests, the user interface's included"
 "$root/scripts/build.sh" "$root/build-tsan" -DCMAKE_BUILD_TYPE=Debug -DQVR_SANITIZE_THREAD=ON \
-  -DQVR_BUILD_UI=OFF -DQVR_BUILD_BENCH=OFF
-(cd "$root/build-tsan" && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs")
+  -DQVR_BUILD_UI=ON -DQVR_BUILD_BENCH=OFF
+# Debian's Qt is not built with ThreadSanitizer: scripts/tsan.supp drops the reports its hidden
+# locking causes. GLib's event loop stays on (no QT_NO_GLIB): its eventfd wake-up on every posted
+# event is the hand-over the tool can see, where Qt's own loop skips the write when a wake-up is
+# pending and every queued call from our threads would be reported. Once QProcess has started a
+# child while Qt's pool threads run, the tool stops the test at its next thread start
+# (die_after_fork), although the child only execs.
+(cd "$root/build-tsan" && QT_QPA_PLATFORM=offscreen \
+  TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$root/scripts/tsan.supp" \
+  ctest --output-on-failure -j "$jobs")
 
 echo "== Fuzz targets, a short smoke run each (scripts/fuzz.sh SECONDS runs them longer)"
 "$root/scripts/fuzz.sh" "${QVR_FUZZ_SECONDS:-10}"

@@ -15,7 +15,11 @@ constexpr size_t kStepsAheadPerThread = 32;
 ScanPipeline::ScanPipeline(ScanContext& context, const WorkFolder& work, int threads)
     : context_(context), inOrder_(&work), maxAhead_(0) {
     if (threads > 1) {
-        workers_.emplace(threads);
+        workers_.emplace(threads, [] {
+            return [examiner = ItemExaminer()](const ScanItem& item) mutable {
+                return examiner.examine(item);
+            };
+        });
         maxAhead_ = kStepsAheadPerThread * size_t(threads);
     }
 }

@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "library/item_examiner.h"
+#include "library/ordered_workers.h"
 #include "library/scan_context.h"
-#include "library/scan_workers.h"
 
 namespace qvr {
 
@@ -36,7 +36,8 @@ private:
 
     ScanContext& context_;
     ItemExaminer inOrder_;
-    std::optional<ScanWorkers> workers_;
+    // Each with an examiner of its own (its own working buffer); none with one thread.
+    std::optional<OrderedWorkers<ScanItem, ItemFindings>> workers_;
     std::deque<Step> steps_;  // handed over and not yet added, oldest first
     size_t maxAhead_;         // steps the walk may run ahead of the library
 };

@@ -31,8 +31,7 @@ CMainDlg::CMainDlg(std::unique_ptr<SharedSignals> sharedSignals, MessageSink& me
     : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       signals_(std::move(sharedSignals)),
-      messages_(messages),
-      pickers_(pickers) {
+      messages_(messages) {
     setWindowTitle(QString::fromUtf8(kMainWindowCaption));
     setFont(dialogFont());
     setFixedSize(dialogUnitsX(425), dialogUnitsY(284));
@@ -47,6 +46,16 @@ CMainDlg::CMainDlg(std::unique_ptr<SharedSignals> sharedSignals, MessageSink& me
     skins_ = std::make_unique<SkinController>(*this);
     colours_ = std::make_unique<ColourController>(*this);
     compress_ = std::make_unique<CompressController>(*this, [this] { onScan(); });
+    config_ = std::make_unique<ConfigController>(
+        *this, pickers,
+        ConfigController::WindowSteps{
+            .rescan = [this] { onScan(); },
+            .updatePreview = [this] { preview_->settingsChanged(*state_); },
+            .reloadGameList =
+                [this] {
+                    gameList_->clear();
+                    showLibraryError(loadLibrary(true));
+                }});
     new PointerWatch(this, [this](std::optional<QPoint> at) { followPointer(at); });
 }
 
@@ -206,5 +215,7 @@ void CMainDlg::onColours() { colours_->onColours(); }
 void CMainDlg::onSkins() { skins_->onSkins(); }
 
 void CMainDlg::onCompress() { compress_->onCompress(); }
+
+bool CMainDlg::runFrontendConfiguration() { return config_->runConfiguration(); }
 
 }  // namespace qvr

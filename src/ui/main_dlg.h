@@ -18,6 +18,7 @@
 #include "skin/skin_tooltips.h"
 #include "ui/colour_controller.h"
 #include "ui/compress_controller.h"
+#include "ui/config_controller.h"
 #include "ui/game_list_box.h"
 #include "ui/launch_controller.h"
 #include "ui/preview_controller.h"
@@ -170,11 +171,11 @@ private:
     std::unique_ptr<SaveDataWatcher> watcher_;  // outlives each launch: it packs afterwards
     std::unique_ptr<LaunchController> launch_;
     MessageSink& messages_;
-    PathPicker& pickers_;
 
     std::unique_ptr<SkinController> skins_;
     std::unique_ptr<ColourController> colours_;
     std::unique_ptr<CompressController> compress_;
+    std::unique_ptr<ConfigController> config_;
     GameListBox* gameList_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QImage background_;  // the skin's background, mirrored while the window is flipped

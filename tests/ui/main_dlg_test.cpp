@@ -187,6 +187,24 @@ TEST_F(MainDlgTest, AfterAConfirmedFirstRunTheConfigurationIsAnOrdinaryOne) {
     EXPECT_EQ(listTexts(), QStringList{"zeta.smc"});
 }
 
+TEST_F(MainDlgTest, ACancelledConfigurationChangesNothing) {
+    start();
+    const std::vector<uint8_t> written = settingsFile();
+    const FrontendSettings before = window->appState().settings();
+    pickers.answers = {home.file("ELSEWHERE")};
+    test::onNextModal([](QWidget* dialog) {
+        findControl<QSlider>(dialog, frontend_cfg_ids::kSlideshowDelay)->setValue(12);
+        findControl<QPushButton>(dialog, frontend_cfg_ids::kBrowseRom)->click();
+        findControl<QCheckBox>(dialog, frontend_cfg_ids::kShowJapanese)->click();
+        findControl<QPushButton>(dialog, frontend_cfg_ids::kCancel)->click();
+    });
+    findControl<QPushButton>(window.get(), kFrontendCfg)->click();
+    EXPECT_EQ(window->appState().settings(), before);
+    EXPECT_EQ(settingsFile(), written);
+    EXPECT_TRUE(listHasFocus());
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(MainDlgTest, ControlsSitAtTheirDialogUnitGeometry) {
     start();
     EXPECT_EQ(window->size(), QSize(638, 462));

@@ -1,7 +1,6 @@
-// The front-end configuration as the main window runs it: dialog 129, then its changes.
+#include "ui/config_controller.h"
+
 #include "app/default_options.h"
-#include "app/game_database.h"
-#include "app/settings_file.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_layout.h"
 #include "ui/frontend_cfg_dlg.h"
@@ -9,35 +8,38 @@
 
 namespace qvr {
 
-bool CMainDlg::runFrontendConfiguration() {
-    const bool firstRun = state_->firstRunMode;
-    CFrontendCfgDlg dialog(settings(), firstRun, state_->programFolder, messages_, pickers_,
-                           shownOwner(this));
+using namespace main_ids;
+
+bool ConfigController::runConfiguration() {
+    AppState& state = window_.appState();
+    const bool firstRun = state.firstRunMode;
+    CFrontendCfgDlg dialog(state.settings(), firstRun, state.programFolder, window_.messages(),
+                           pickers_, shownOwner(&window_));
     if (dialog.exec() != QDialog::Accepted) {
-        if (!firstRun) update(control(main_ids::kPreview)->geometry());
-        focusGameList();
+        if (!firstRun) window_.update(findControl(&window_, kPreview)->geometry());
+        findControl(&window_, kGameList)->setFocus();
         return firstRun;
     }
     const FrontendSettings& chosen = dialog.fields();
-    FrontendSettings& current = settings();
+    FrontendSettings& current = state.settings();
     current.snapshotPath = chosen.snapshotPath;
     current.extraSwitches = chosen.extraSwitches;
 
     if (chosen.romPath != current.romPath) {
         current.romPath = chosen.romPath;
-        if (!firstRun) onScan();
+        if (!firstRun) steps_.rescan();
     }
     if (chosen.saveDirectory != current.saveDirectory) {
         current.saveDirectory = chosen.saveDirectory;
-        writeSaveDirectoryToEmulator(*state_, messages_);
+        writeSaveDirectoryToEmulator(state, window_.messages());
     }
     if (chosen.emulatorExe != current.emulatorExe) {
         current.emulatorExe = chosen.emulatorExe;
-        resetDefaultOptionsForNewEmulator(*state_, messages_);
+        resetDefaultOptionsForNewEmulator(state, window_.messages());
     }
     current.snapImageType = chosen.snapImageType;
     current.slideshowDelay = chosen.slideshowDelay;
-    preview_->settingsChanged(*state_);  // the slideshow keeps its own copy
+    steps_.updatePreview();
     current.scanAppendPrompt = chosen.scanAppendPrompt;
 
     // The list options chosen at the first run are kept too: the library is loaded with them
@@ -48,13 +50,10 @@ bool CMainDlg::runFrontendConfiguration() {
     current.nameDisplay = chosen.nameDisplay;
     current.showJapanese = chosen.showJapanese;
     current.showNonJapanese = chosen.showNonJapanese;
-    if (rebuildList && !firstRun) {
-        gameList_->clear();
-        showLibraryError(loadLibrary(true));
-    }
-    writeSettingsFile();
-    update(control(main_ids::kPreview)->geometry());
-    focusGameList();
+    if (rebuildList && !firstRun) steps_.reloadGameList();
+    window_.writeSettingsFile();
+    window_.update(findControl(&window_, kPreview)->geometry());
+    findControl(&window_, kGameList)->setFocus();
     return false;
 }
 
