@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <random>
+#include <string_view>
 #include <utility>
 
 #include "platform/file_system.h"
@@ -196,15 +198,35 @@ bool isTemporaryFileName(const std::string& name) {
            isRandomPart(name.substr(name.size() - kTail + 1, kRandomLength));
 }
 
+bool isTemporaryArchiveName(const std::string& name) {
+    constexpr std::string_view kArchiveTail = ".tmp";
+    constexpr std::string_view kArchiveExtension = ".zip.";
+    if (name.size() <= kArchiveTail.size() ||
+        name.compare(name.size() - kArchiveTail.size(), kArchiveTail.size(), kArchiveTail) != 0)
+        return false;
+    const size_t digitsEnd = name.size() - kArchiveTail.size();
+    size_t digitsStart = digitsEnd;
+    while (digitsStart > 0 && digitsEnd - digitsStart < 6 && name[digitsStart - 1] >= '0' &&
+           name[digitsStart - 1] <= '9')
+        --digitsStart;
+    // At least one character of the archive's own name before ".zip.".
+    return digitsStart < digitsEnd && digitsStart > kArchiveExtension.size() &&
+           name.compare(digitsStart - kArchiveExtension.size(), kArchiveExtension.size(),
+                        kArchiveExtension) == 0;
+}
+
 int removeStaleTemporaryFiles(const std::string& folder, std::chrono::seconds minimumAge) {
     int removed = 0;
     for (const DirEntry& entry : findFiles(folder, "*.*")) {
-        if (entry.isFolder || !isTemporaryFileName(entry.name)) continue;
+        if (entry.isFolder) continue;
+        const bool archive = isTemporaryArchiveName(entry.name);
+        if (!archive && !isTemporaryFileName(entry.name)) continue;
         const std::string path = joinPath(folder.empty() ? "." : folder, entry.name);
         // A link is nothing we made: O_NOFOLLOW refuses it.
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
-        if (isStale(fd, path, minimumAge) && ::unlink(path.c_str()) == 0) ++removed;
+        const auto age = archive ? std::max(minimumAge, kStaleArchiveAge) : minimumAge;
+        if (isStale(fd, path, age) && ::unlink(path.c_str()) == 0) ++removed;
         ::close(fd);
     }
     return removed;

@@ -94,8 +94,18 @@ bool isTemporaryFileName(const std::string& name);
 // file, and the age covers the instant between creating the file and taking that lock.
 inline constexpr std::chrono::seconds kStaleTemporaryAge{5};
 
+// True for the names an archive gets while it is written and read back beside its target,
+// "<name>.zip.<1 to 6 digits>.tmp", before it takes the target's place.
+bool isTemporaryArchiveName(const std::string& name);
+
+// An archive being written holds no lock: its writer writes it without pause and renames it
+// moments after reading it back, so one unchanged for this long is a leftover. Removing one that
+// a writer still wanted costs only that archive: its sources are deleted after the rename.
+inline constexpr std::chrono::seconds kStaleArchiveAge{60};
+
 // Deletes what a killed writer left in `folder`: regular files with our temporary names, not
-// changed for `minimumAge` and held by no writer. Returns how many went.
+// changed for `minimumAge` and held by no writer, and temporary archives not changed for
+// kStaleArchiveAge (or `minimumAge`, when longer). Returns how many went.
 int removeStaleTemporaryFiles(const std::string& folder,
                               std::chrono::seconds minimumAge = kStaleTemporaryAge);
 

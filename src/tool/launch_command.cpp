@@ -11,6 +11,7 @@
 #include "emulator/emulator_files.h"
 #include "emulator/emulator_runner.h"
 #include "library/game_list.h"
+#include "platform/atomic_file.h"
 #include "platform/file_system.h"
 #include "tool/commands.h"
 #include "tool/home_options.h"
@@ -104,6 +105,8 @@ void detectConfiguredEmulator(AppState& app, MessageSink& messages) {
     if (!executable.empty() && executable.front() != '/')
         executable = platform::joinPath(app.programFolder, executable);
     app.emulator = detectEmulator(executable);
+    // Settings files of a launch killed part way, when the emulator has a folder of its own.
+    if (!app.emulator.folder.empty()) platform::removeStaleTemporaryFiles(app.emulator.folder);
     readEmulatorFiles(app.emulator.folder, app.emulator.build, app.defaultOptions(), messages);
 }
 

@@ -1,8 +1,6 @@
 // A scan killed at any moment (SIGKILL: no clean-up of its own) leaves qvr.dat as the old or
 // the new database, whole and readable, and what killed scans leave behind does not pile up.
-#include <signal.h>
-#include <sys/wait.h>
-
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -10,13 +8,12 @@
 #include "app/game_database.h"
 #include "library/scan_fixtures.h"
 #include "platform/atomic_file.h"
-#include "tool/tool_process.h"
+#include "tool/kill_points.h"
 
 namespace qvr::test {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 std::vector<fs::path> temporaryFiles(const std::string& folder) {
     std::vector<fs::path> found;
@@ -63,36 +60,31 @@ protected:
 
 TEST_F(KilledScan, LeavesTheOldOrTheNewDatabaseAndNoPileOfTemporaryFiles) {
     const auto old = scanned(folder.file("GAMES/first"));
-    const auto started = Clock::now();
+    const auto started = KillClock::now();
     const auto fresh = scanned(folder.file("GAMES"));
-    const auto duration = Clock::now() - started;
+    const auto duration = KillClock::now() - started;
     ASSERT_NE(old, fresh);
 
-    // 40 moments spread over the whole scan, then 20 packed around its end, where qvr.dat is
-    // written.
-    std::vector<Clock::duration> moments;
-    for (int i = 0; i < 40; ++i) moments.push_back(duration * i / 40);
-    for (int i = 0; i < 20; ++i) moments.push_back(duration * (85 + i) / 100);
-    int keptOld = 0, gotNew = 0, finished = 0;
-    for (const Clock::duration moment : moments) {
+    // 40 moments spread over the scan and as long again after it, then 20 packed around its
+    // end, where qvr.dat is written: a loaded machine scans more slowly than the measured run.
+    std::vector<KillClock::duration> moments = killMoments(duration, 40);
+    for (int i = 0; i < 20; ++i) moments.push_back(duration * (85 + 3 * i) / 100);
+    int keptOld = 0, gotNew = 0, finished = 0, failures = 0;
+    for (const KillClock::duration moment : moments) {
         folder.write("home/qvr.dat", old);
-        const pid_t scan = startQvrtool(scanArguments(folder.file("GAMES")), output.file("out"),
-                                        output.file("err"));
-        ASSERT_GT(scan, 0);
-        std::this_thread::sleep_for(moment);
-        kill(scan, SIGKILL);
-        int status = 0;
-        waitpid(scan, &status, 0);
-        finished += WIFEXITED(status);
+        finished += runQvrtoolKilledAfter(scanArguments(folder.file("GAMES")), moment, output);
 
         const auto now = folder.read("home/qvr.dat");
-        ASSERT_TRUE(now == old || now == fresh)
-            << "a scan killed after " << std::chrono::duration<double>(moment).count()
-            << " s left a database that is neither";
-        (now == old ? keptOld : gotNew) += 1;
         GameLibrary library;
-        EXPECT_EQ(readLibraryFile(folder.file("home/qvr.dat"), library, false),
-                  LibraryLoadResult::loaded);
+        const bool whole = (now == old || now == fresh) &&
+                           readLibraryFile(folder.file("home/qvr.dat"), library, false) ==
+                               LibraryLoadResult::loaded;
+        EXPECT_TRUE(whole) << "a scan killed after "
+                           << std::chrono::duration<double>(moment).count()
+                           << " s left a database that is neither the old nor the new one";
+        failures += !whole;
+        if (now == old) ++keptOld;
+        if (now == fresh) ++gotNew;
         // Each later scan clears what earlier kills left once it is stale.
         for (const fs::path& leftover : temporaryFiles(folder.file("home")))
             EXPECT_LT(fs::file_time_type::clock::now() - fs::last_write_time(leftover),
@@ -100,9 +92,11 @@ TEST_F(KilledScan, LeavesTheOldOrTheNewDatabaseAndNoPileOfTemporaryFiles) {
                 << leftover << " piles up";
     }
     std::printf(
-        "[ figures  ] %zu kill points over %.2f s: old database kept %d, new one %d "
-        "(%d scans had finished)\n",
-        moments.size(), std::chrono::duration<double>(duration).count(), keptOld, gotNew, finished);
+        "[ figures  ] %zu kill points up to %.2f s (scan measured at %.2f s): old database kept "
+        "%d, new one %d (%d scans had finished), failures %d\n",
+        moments.size(),
+        std::chrono::duration<double>(*std::max_element(moments.begin(), moments.end())).count(),
+        std::chrono::duration<double>(duration).count(), keptOld, gotNew, finished, failures);
 
     std::this_thread::sleep_for(platform::kStaleTemporaryAge + std::chrono::seconds(1));
     EXPECT_EQ(scanned(folder.file("GAMES")), fresh);

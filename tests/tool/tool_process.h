@@ -19,9 +19,11 @@ struct ToolProcess {
 };
 
 // Starts qvrtool with its standard output and error going to the files given, in
-// `workingFolder` when one is given; the process id, or -1.
+// `workingFolder` when one is given, and in a process group of its own (its id the process's)
+// when asked; the process id, or -1.
 inline pid_t startQvrtool(const std::vector<std::string>& arguments, const std::string& outPath,
-                          const std::string& errPath, const std::string& workingFolder = "") {
+                          const std::string& errPath, const std::string& workingFolder = "",
+                          bool ownProcessGroup = false) {
     std::vector<std::string> argv = {QVRTOOL_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> pointers;
@@ -44,10 +46,17 @@ inline pid_t startQvrtool(const std::vector<std::string>& arguments, const std::
     std::vector<char*> environmentPointers;
     for (auto& v : environment) environmentPointers.push_back(v.data());
     environmentPointers.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (ownProcessGroup) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+    }
     pid_t pid = -1;
-    if (posix_spawn(&pid, QVRTOOL_PATH, &actions, nullptr, pointers.data(),
+    if (posix_spawn(&pid, QVRTOOL_PATH, &actions, &attributes, pointers.data(),
                     environmentPointers.data()) != 0)
         pid = -1;
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
