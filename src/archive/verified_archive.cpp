@@ -1,17 +1,13 @@
 #include "archive/verified_archive.h"
 
-#include <fcntl.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
-#include <unistd.h>
 #include <zlib.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
-#include <random>
 #include <utility>
 
 #include "platform/file_system.h"
@@ -98,23 +94,6 @@ private:
     UnzipHandle archive_;
     std::map<Content, unz64_file_pos> entries_;
 };
-
-// A new, empty file beside the target whose name no one else holds, created exclusively so it
-// is never an existing file or a link. Its name keeps the target's whole name in front, so a
-// packer that never packs ".zip" names never packs it either.
-std::string freshTemporaryBeside(const std::string& target) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = target + "." + std::to_string(random() % 1000000) + ".tmp";
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return name;
-        }
-        if (errno != EEXIST) break;
-    }
-    return {};
-}
 
 std::optional<Content> contentOf(std::FILE* source, std::vector<uint8_t>& buffer) {
     Content content{uint32_t(crc32(0, nullptr, 0)), 0};
@@ -230,18 +209,20 @@ bool archiveReadsBack(const std::string& temporary, const std::vector<ArchiveMem
 ArchiveWriteResult writeVerifiedArchive(const std::string& target,
                                         std::vector<ArchiveMember>& members,
                                         platform::Replace replace) {
-    const std::string temporary = freshTemporaryBeside(target);
-    if (temporary.empty()) return ArchiveWriteResult::writeFailed;
-    ArchiveWriteResult result = writeMembers(temporary, target, members);
-    if (result == ArchiveWriteResult::written && !archiveReadsBack(temporary, members))
+    // The atomic writer's own temporary file, locked while it lives: a killed run leaves one
+    // that the next start-up recognises as stale, and a live one is never taken for a leftover.
+    // Its name begins with a dot, so a packer of base + ".*" never packs it.
+    platform::AtomicFile archive(target);
+    if (!archive.isOpen()) return ArchiveWriteResult::writeFailed;
+    ArchiveWriteResult result = writeMembers(archive.temporaryPath(), target, members);
+    if (result == ArchiveWriteResult::written &&
+        !archiveReadsBack(archive.temporaryPath(), members))
         result = ArchiveWriteResult::verifyFailed;
-    if (result != ArchiveWriteResult::written) {
-        platform::deleteFile(temporary);
-        return result;
-    }
-    // The archive is on the disk, under its own name, before any source may be deleted.
-    return platform::replaceFile(temporary, target, replace) ? ArchiveWriteResult::written
-                                                             : ArchiveWriteResult::replaceFailed;
+    if (result != ArchiveWriteResult::written) return result;
+    // Flushed, renamed and its folder flushed: the archive is on the disk under its own name
+    // before any source may be deleted.
+    return archive.commit(replace).ok() ? ArchiveWriteResult::written
+                                        : ArchiveWriteResult::replaceFailed;
 }
 
 int deletePackedSources(const std::vector<ArchiveMember>& members) {

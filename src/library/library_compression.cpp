@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <deque>
+#include <set>
 
+#include "emulator/command_line.h"
 #include "library/archive_packing.h"
 #include "library/set_aside_folder.h"
+#include "platform/atomic_file.h"
 #include "platform/file_system.h"
 
 namespace qvr {
@@ -134,6 +137,18 @@ private:
     int position_ = 0;
 };
 
+// A compress killed part way leaves its temporary archives beside the ROMs and in the save
+// folder's set-aside folders; the next run clears them there once they are stale.
+void removeCompressionLeftovers(const CompressionFolders& folders,
+                                const std::vector<const RomInfo*>& listed) {
+    std::set<std::string> cleared;
+    for (const RomInfo* game : listed)
+        cleared.insert(platform::folderOf(romFilePath(*game, folders.romFolder)));
+    for (const char* setAside : {kSaveExistsFolder, kUnmatchedFolder})
+        cleared.insert(platform::joinPath(folders.saveFolder, setAside));
+    for (const std::string& folder : cleared) platform::removeStaleTemporaryFiles(folder);
+}
+
 }  // namespace
 
 CompressionFolders compressionFolders(const AppState& app) {
@@ -152,6 +167,7 @@ CompressionResult compressLibrary(const AppState& app, SharedSignals& signals,
     const CompressionFolders folders = compressionFolders(app);
     result.ran = true;
     result.romFolderOnCdRom = folders.romFolderOnCdRom;
+    if (!folders.romFolderOnCdRom) removeCompressionLeftovers(folders, listedGames);
     {
         CompressionBusyPeriod busy(signals, result.rescanFollows());
         observer.compressionStarted();

@@ -5,13 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <random>
-#include <string_view>
 #include <utility>
 
 #include "platform/file_system.h"
@@ -164,25 +162,6 @@ WriteResult AtomicFile::commit(Replace replace, Durability durability) {
     return result_;
 }
 
-bool replaceFile(const std::string& temporary, const std::string& target, Replace replace) {
-    const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool flushed = fd >= 0 && ::fsync(fd) == 0;
-    if (fd >= 0) ::close(fd);
-    bool placed = false;
-    if (flushed && replace == Replace::existing) {
-        if (fileExists(target)) setNormalAttributes(target);
-        placed = std::rename(temporary.c_str(), target.c_str()) == 0;
-    } else if (flushed) {
-        placed = moveFile(temporary, target);
-    }
-    if (!placed) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    syncFolder(folderOf(target));
-    return true;
-}
-
 WriteResult writeFileAtomically(const std::string& path, const void* data, size_t size,
                                 Durability durability) {
     AtomicFile file(path);
@@ -198,35 +177,15 @@ bool isTemporaryFileName(const std::string& name) {
            isRandomPart(name.substr(name.size() - kTail + 1, kRandomLength));
 }
 
-bool isTemporaryArchiveName(const std::string& name) {
-    constexpr std::string_view kArchiveTail = ".tmp";
-    constexpr std::string_view kArchiveExtension = ".zip.";
-    if (name.size() <= kArchiveTail.size() ||
-        name.compare(name.size() - kArchiveTail.size(), kArchiveTail.size(), kArchiveTail) != 0)
-        return false;
-    const size_t digitsEnd = name.size() - kArchiveTail.size();
-    size_t digitsStart = digitsEnd;
-    while (digitsStart > 0 && digitsEnd - digitsStart < 6 && name[digitsStart - 1] >= '0' &&
-           name[digitsStart - 1] <= '9')
-        --digitsStart;
-    // At least one character of the archive's own name before ".zip.".
-    return digitsStart < digitsEnd && digitsStart > kArchiveExtension.size() &&
-           name.compare(digitsStart - kArchiveExtension.size(), kArchiveExtension.size(),
-                        kArchiveExtension) == 0;
-}
-
 int removeStaleTemporaryFiles(const std::string& folder, std::chrono::seconds minimumAge) {
     int removed = 0;
     for (const DirEntry& entry : findFiles(folder, "*.*")) {
-        if (entry.isFolder) continue;
-        const bool archive = isTemporaryArchiveName(entry.name);
-        if (!archive && !isTemporaryFileName(entry.name)) continue;
+        if (entry.isFolder || !isTemporaryFileName(entry.name)) continue;
         const std::string path = joinPath(folder.empty() ? "." : folder, entry.name);
         // A link is nothing we made: O_NOFOLLOW refuses it.
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
-        const auto age = archive ? std::max(minimumAge, kStaleArchiveAge) : minimumAge;
-        if (isStale(fd, path, age) && ::unlink(path.c_str()) == 0) ++removed;
+        if (isStale(fd, path, minimumAge) && ::unlink(path.c_str()) == 0) ++removed;
         ::close(fd);
     }
     return removed;

@@ -52,6 +52,9 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     // The open temporary file, for positioning it (an archive writer seeks back).
     int fd() const { return fd_; }
+    // Its name, for a writer that opens the file itself (an archive library); the lock held on
+    // it here still tells removeStaleTemporaryFiles that it is being written.
+    const std::string& temporaryPath() const { return path_; }
     // Writes all bytes at the current position; false when that failed (kept for commit()).
     bool write(const void* data, size_t size);
     // The first failure so far, or ok.
@@ -74,14 +77,6 @@ private:
     WriteResult result_;
 };
 
-// Puts a file written by another writer (an archive library that opens its own file) in the
-// target's place as an AtomicFile's commit does: flushed, renamed, then its folder flushed so
-// that the new name survives a power loss. With Replace::never it fails when a file of the
-// target's name exists, however late it appeared. On failure `temporary` is removed and the
-// target stays as it was.
-bool replaceFile(const std::string& temporary, const std::string& target,
-                 Replace replace = Replace::existing);
-
 // Replaces (or creates) the file at `path` with `data` through an AtomicFile. Many files written
 // `cached` are made durable together by one platform::flushFileSystem.
 WriteResult writeFileAtomically(const std::string& path, const void* data, size_t size,
@@ -94,18 +89,8 @@ bool isTemporaryFileName(const std::string& name);
 // file, and the age covers the instant between creating the file and taking that lock.
 inline constexpr std::chrono::seconds kStaleTemporaryAge{5};
 
-// True for the names an archive gets while it is written and read back beside its target,
-// "<name>.zip.<1 to 6 digits>.tmp", before it takes the target's place.
-bool isTemporaryArchiveName(const std::string& name);
-
-// An archive being written holds no lock: its writer writes it without pause and renames it
-// moments after reading it back, so one unchanged for this long is a leftover. Removing one that
-// a writer still wanted costs only that archive: its sources are deleted after the rename.
-inline constexpr std::chrono::seconds kStaleArchiveAge{60};
-
 // Deletes what a killed writer left in `folder`: regular files with our temporary names, not
-// changed for `minimumAge` and held by no writer, and temporary archives not changed for
-// kStaleArchiveAge (or `minimumAge`, when longer). Returns how many went.
+// changed for `minimumAge` and held by no writer. Returns how many went.
 int removeStaleTemporaryFiles(const std::string& folder,
                               std::chrono::seconds minimumAge = kStaleTemporaryAge);
 

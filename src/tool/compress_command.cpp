@@ -4,18 +4,14 @@
 #include <iomanip>
 #include <optional>
 #include <ostream>
-#include <set>
 #include <vector>
 
 #include "app/game_database.h"
 #include "archive/deflate_estimate.h"
-#include "emulator/command_line.h"
 #include "library/compression_plan.h"
 #include "library/game_list.h"
 #include "library/library_compression.h"
 #include "library/library_scan.h"
-#include "platform/atomic_file.h"
-#include "platform/file_system.h"
 #include "rom/format_text.h"
 #include "tool/commands.h"
 #include "tool/home_options.h"
@@ -119,23 +115,9 @@ void printPlan(const CompressionPlan& plan, std::ostream& out) {
         << plan.unmatched.size() << " moved to " << kUnmatchedFolder << "\n";
 }
 
-// A compress killed part way leaves its temporary archives beside the ROMs and in the save
-// folder's set-aside folders; the next run clears them there once they are stale.
-void removeCompressionLeftovers(const CompressionFolders& folders,
-                                const std::vector<const RomInfo*>& listed) {
-    std::set<std::string> cleared;
-    for (const RomInfo* game : listed)
-        cleared.insert(platform::folderOf(romFilePath(*game, folders.romFolder)));
-    for (const char* setAside : {kSaveExistsFolder, kUnmatchedFolder})
-        cleared.insert(platform::joinPath(folders.saveFolder, setAside));
-    for (const std::string& folder : cleared) platform::removeStaleTemporaryFiles(folder);
-}
-
 int runCompression(AppState& app, const std::vector<const RomInfo*>& listed, std::ostream& out,
                    std::ostream& err) {
     const auto start = std::chrono::steady_clock::now();
-    const CompressionFolders folders = compressionFolders(app);
-    if (!folders.romFolderOnCdRom) removeCompressionLeftovers(folders, listed);
     SharedSignals signals;
     TerminalProgress progress(err);
     const CompressionResult result = compressLibrary(app, signals, listed, progress);

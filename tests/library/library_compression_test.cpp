@@ -7,6 +7,7 @@
 
 #include "archive/folder_helpers.h"
 #include "library/compression_fixtures.h"
+#include "platform/atomic_file.h"
 #include "support/small_disk.h"
 
 namespace qvr {
@@ -231,7 +232,9 @@ TEST_F(Compress, AFullDiskDuringEitherArchiveDeletesNothing) {
         const test::Tree before = test::snapshot(dir.path());
         disk.arm();
 
-        const CompressionResult result = compress();
+        // One archive at a time: two written at once onto the full disk may both fail, which
+        // is sound but not what this test looks at.
+        const CompressionResult result = compress(1);
 
         test::expectNothingLost(before, dir.path());
         ASSERT_EQ(result.failures.size(), 1u);
@@ -244,7 +247,7 @@ TEST_F(Compress, AFullDiskDuringEitherArchiveDeletesNothing) {
                                         : std::vector<std::string>{"roms/Big.srm", "save/Big.zst"};
         for (const std::string& path : kept) EXPECT_EQ(dir.read(path), before.at(path)) << path;
         for (const std::string& file : filesBelow(dir.path()))
-            EXPECT_FALSE(file.ends_with(".tmp")) << file;
+            EXPECT_FALSE(platform::isTemporaryFileName(fs::path(file).filename().string())) << file;
         EXPECT_EQ(entryNames(dir.file("roms/Small.zip")), std::vector<std::string>{"Small.smc"});
         EXPECT_EQ(compressionFailureMessage(result.failures),
                   "These were not compressed or moved; their files are still where they were:\n\n" +

@@ -60,13 +60,12 @@ inline bool runQvrtoolKilledAfter(const std::vector<std::string>& arguments,
     return ended;
 }
 
-// Files below `folder` with the names of our temporary files and archives.
+// Files below `folder` with the names of our temporary files.
 inline std::vector<std::filesystem::path> temporaryFilesBelow(const std::string& folder) {
     std::vector<std::filesystem::path> found;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        if (platform::isTemporaryFileName(name) || platform::isTemporaryArchiveName(name))
-            found.push_back(entry.path());
+        if (platform::isTemporaryFileName(name)) found.push_back(entry.path());
     }
     return found;
 }

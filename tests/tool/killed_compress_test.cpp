@@ -76,9 +76,7 @@ protected:
         std::multimap<std::string, std::vector<uint8_t>> found;  // by file or entry name
         for (const auto& entry : fs::recursive_directory_iterator(tree.path())) {
             const std::string name = entry.path().filename().string();
-            if (!entry.is_regular_file() || platform::isTemporaryArchiveName(name) ||
-                platform::isTemporaryFileName(name))
-                continue;
+            if (!entry.is_regular_file() || platform::isTemporaryFileName(name)) continue;
             const std::string relative = fs::relative(entry.path(), tree.path()).string();
             found.emplace(name, contents(entry.path()));
             if (entry.path().extension() != ".zip") continue;

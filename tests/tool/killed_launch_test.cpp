@@ -172,7 +172,6 @@ TEST_F(KilledLaunch, NeverLosesSaveData) {
     const auto restoreSaves = [&] {
         for (const auto& entry : fs::directory_iterator(folder.file("save")))
             if (entry.is_regular_file() &&
-                !platform::isTemporaryArchiveName(entry.path().filename().string()) &&
                 !platform::isTemporaryFileName(entry.path().filename().string()))
                 fs::remove(entry.path());
         folder.write("save/Hero.zip", oldArchive);
@@ -189,7 +188,8 @@ TEST_F(KilledLaunch, NeverLosesSaveData) {
             if (entries) data = *entries;
         }
         for (const auto& entry : fs::directory_iterator(folder.file("save")))
-            if (entry.path().extension() != ".zip" && entry.path().extension() != ".tmp")
+            if (entry.path().extension() != ".zip" &&
+                !platform::isTemporaryFileName(entry.path().filename().string()))
                 data[entry.path().filename().string()] =
                     folder.read("save/" + entry.path().filename().string());
         return data;
