@@ -5,6 +5,7 @@
 #include "app/game_database.h"
 #include "app/launch_fixture.h"
 #include "imaging/picture_file.h"
+#include "support/small_disk.h"
 
 namespace qvr::test {
 namespace {
@@ -164,6 +165,28 @@ TEST_F(LaunchGame, NewScreenshotsBecomeNumberedSnapshotsAfterTheExistingOnes) {
     // The screenshot that is no picture stays where the emulator left it, and takes no number:
     // a gap would end the slideshow before the snapshots after it.
     EXPECT_EQ(namesIn(save()), std::vector<std::string>{"IMAG0000.xyz"});
+}
+
+// A snapshot folder that fills up: no screenshot is lost, the earlier snapshots stay whole, no
+// half-written snapshot or temporary file is left, and no number is taken.
+TEST_F(LaunchGame, AFullSnapshotFolderLeavesTheScreenshotsWhereTheEmulatorPutThem) {
+    SmallDisk disk(dir.file("snap"), 384 << 10);
+    // The space runs out across files, which only a real small disk shows.
+    if (!disk.mounted()) GTEST_SKIP() << "needs a small tmpfs (root)";
+    RomInfo& game = addGame("Hero.smc");
+    app.settings().snapImageType = SnapImageType::bmp;
+    dir.write("snap/Hero_1.bmp", std::string(120 << 10, 'e'));
+    disk.arm();
+
+    // Each is a 256 x 223 BMP of about 170 KB: the first fits, the second does not.
+    const Launched run = launch(&game, "imag:bmp,imag:bmp");
+
+    EXPECT_EQ(run.result.snapshotsConverted, 1);
+    EXPECT_EQ(run.result.screenshotsNotConverted, 1);
+    EXPECT_EQ(namesIn(dir.file("snap")), (std::vector<std::string>{"Hero_1.bmp", "Hero_2.bmp"}));
+    EXPECT_EQ(readText(dir.file("snap/Hero_1.bmp")), std::string(120 << 10, 'e'));
+    ASSERT_TRUE(loadPictureFile(dir.file("snap/Hero_2.bmp"), PictureFormat::bmp));
+    EXPECT_EQ(namesIn(save()), std::vector<std::string>{"IMAG0001.bmp"});
 }
 
 TEST_F(LaunchGame, JpegSnapshotsEndInJpg) {
