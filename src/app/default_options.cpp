@@ -5,6 +5,7 @@
 #include "emulator/emulator_build_detection.h"
 #include "emulator/emulator_files.h"
 #include "emulator/emulator_settings_file.h"
+#include "platform/atomic_file.h"
 
 namespace qvr {
 
@@ -13,6 +14,9 @@ void refreshDefaultOptions(AppState& state, MessageSink& messages) {
     // get their own names back before anything looks at the save folder.
     undoInterruptedSwap(dosNameJournalPath(state.programFolder));
     state.emulator = detectEmulator(state.settings().emulatorExe);
+    // A launch killed while it wrote the emulator's settings files left its temporary files
+    // there, in a folder no other clean-up visits when the emulator lives apart from QVR.
+    if (!state.emulator.folder.empty()) platform::removeStaleTemporaryFiles(state.emulator.folder);
     readEmulatorFiles(state.emulator.folder, state.emulator.build, state.defaultOptions(),
                       messages);
 }

@@ -7,6 +7,7 @@
 #include "emulator/emulator_fixtures.h"
 #include "model/rom_info.h"
 #include "platform/file_system.h"
+#include "support/file_age.h"
 #include "support/test_folder.h"
 
 namespace qvr {
@@ -43,6 +44,17 @@ protected:
     AppState state;
     RecordingMessages messages;
 };
+
+// What a launch killed while writing the emulator's files left beside them goes at start-up,
+// once stale; a file that only looks like ours stays.
+TEST_F(DefaultOptionsLifecycle, StartUpClearsStaleLeftoversInTheEmulatorsFolder) {
+    dir.write("win/.zsnesw.cfg.a1b2c3.qvrtmp", "half a settings file");
+    dir.write("win/zsnesw.cfg.qvrtmp", "the user's");
+    ASSERT_TRUE(test::makeOld(dir.file("win/.zsnesw.cfg.a1b2c3.qvrtmp")));
+    refreshDefaultOptions(state, messages);
+    EXPECT_FALSE(platform::fileExists(dir.file("win/.zsnesw.cfg.a1b2c3.qvrtmp")));
+    EXPECT_TRUE(platform::fileExists(dir.file("win/zsnesw.cfg.qvrtmp")));
+}
 
 TEST_F(DefaultOptionsLifecycle, StartUpRefreshesWhatTheEmulatorFilesHold) {
     refreshDefaultOptions(state, messages);
