@@ -18,6 +18,9 @@ echo "== Sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer) and cor
   LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" ctest --output-on-failure -j "$jobs")
 
 echo "== ThreadSanitizer build and tests, the user interface's included"
+# The build runs instrumented tools too (the skins and icons are drawn by Qt programs made in
+# it), so the options hold for it as well as for the tests.
+export TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$root/scripts/tsan.supp"
 "$root/scripts/build.sh" "$root/build-tsan" -DCMAKE_BUILD_TYPE=Debug -DQVR_SANITIZE_THREAD=ON \
   -DQVR_BUILD_UI=ON -DQVR_BUILD_BENCH=OFF
 # Debian's Qt is not built with ThreadSanitizer: scripts/tsan.supp drops the reports its hidden
@@ -26,9 +29,8 @@ echo "== ThreadSanitizer build and tests, the user interface's included"
 # pending and every queued call from our threads would be reported. Once QProcess has started a
 # child while Qt's pool threads run, the tool stops the test at its next thread start
 # (die_after_fork), although the child only execs.
-(cd "$root/build-tsan" && QT_QPA_PLATFORM=offscreen \
-  TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$root/scripts/tsan.supp" \
-  ctest --output-on-failure -j "$jobs")
+(cd "$root/build-tsan" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+unset TSAN_OPTIONS
 
 echo "== Fuzz targets, a short smoke run each (scripts/fuzz.sh SECONDS runs them longer)"
 "$root/scripts/fuzz.sh" "${QVR_FUZZ_SECONDS:-10}"
