@@ -13,14 +13,17 @@ seconds="${1:-20}"
 shift || true
 "$root/scripts/install-deps.sh"
 
-build="$root/build-fuzz"
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQVR_FUZZ=ON -DQVR_BUILD_UI=OFF -DQVR_BUILD_TESTS=OFF -DQVR_BUILD_BENCH=OFF >/dev/null
+# QVR_FUZZ_BUILD names a build folder configured with QVR_FUZZ already (the deep passes' own):
+# its targets are used as they are built there.
+build="${QVR_FUZZ_BUILD:-$root/build-fuzz}"
 targets=("$@")
 if ((${#targets[@]} == 0)); then
   for source in "$root"/fuzz/*.cpp; do targets+=("$(basename "$source" .cpp)"); done
 fi
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+if [[ -z "${QVR_FUZZ_BUILD:-}" ]]; then
+  CC=clang CXX=clang++ "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQVR_FUZZ=ON -DQVR_BUILD_UI=OFF -DQVR_BUILD_TESTS=OFF -DQVR_BUILD_BENCH=OFF -- "${targets[@]}"
+fi
 
 failed=0
 summary=()

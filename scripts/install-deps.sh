@@ -1,27 +1,42 @@
 #!/usr/bin/env bash
-# Installs the Debian packages QVR needs to build, run and test, when they are missing.
+# Installs the Debian packages QVR needs, when they are missing.
+#
+#   scripts/install-deps.sh          everything: build, run, every test and the deep passes
+#   scripts/install-deps.sh window   only what building and starting the window needs
+#
+# apt's own output goes to a log; only what is installed, and any failure, is shown.
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config ccache clang clang-format
+window=(
+  build-essential cmake pkg-config ccache
   qt6-base-dev libgl-dev
   zlib1g-dev libminizip-dev libpng-dev libjpeg-dev
-  googletest libgtest-dev
-  xvfb xauth fonts-dejavu-core openbox
-  desktop-file-utils appstream man-db file
-  gcc-mingw-w64-x86-64 nasm wine wine64 dosbox
-  libclang-rt-14-dev
+  xvfb xauth fonts-dejavu-core
 )
+tests=(
+  clang clang-format libclang-rt-14-dev
+  googletest libgtest-dev
+  openbox desktop-file-utils appstream man-db file
+  gcc-mingw-w64-x86-64 nasm wine wine64 dosbox
+)
+
+packages=("${window[@]}")
+[[ "${1:-}" == window ]] || packages+=("${tests[@]}")
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+((${#missing[@]})) || exit 0
 
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  SUDO=""
-  [[ $(id -u) -ne 0 ]] && SUDO=sudo
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+log="${TMPDIR:-/tmp}/qvr-install-deps.log"
+echo "Installing ${#missing[@]} Debian packages (apt's log: $log): ${missing[*]}"
+SUDO=""
+[[ $(id -u) -ne 0 ]] && SUDO=sudo
+if ! { $SUDO apt-get update -qq &&
+       DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends \
+         "${missing[@]}"; } >"$log" 2>&1; then
+  tail -n 30 "$log" >&2
+  echo "Installing the packages failed; apt's whole log: $log" >&2
+  exit 1
 fi

@@ -32,17 +32,24 @@ if [[ -n "$home" && ${#reset[@]} -gt 0 ]]; then
   exit 2
 fi
 
-"$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" "$root/build" -DQVR_BUILD_TESTS=OFF -DQVR_BUILD_BENCH=OFF
+# One line per stage; the build's own output goes to a log file.
+echo "== Installing what the window needs (when missing)"
+"$root/scripts/install-deps.sh" window
+mkdir -p "$root/build"
+log="$root/build/build.log"
+echo "== Building the window, the demo generator and the stand-in emulator (log: $log)"
+QVR_BUILD_LOG="$log" "$root/scripts/build.sh" "$root/build" -DQVR_BUILD_TESTS=OFF \
+  -DQVR_BUILD_BENCH=OFF -- qvr qvr_demo_home qvr_demo_standin
 
 if [[ -z "$home" ]]; then
   home="$root/demo-home"
+  echo "== Making the demo home in $home (kept between runs; --reset makes it anew)"
   "$root/build/qvr_demo_home" "${reset[@]}" --standin "$root/build/qvr_demo_standin" "$home"
 else
   mkdir -p "$home"
   home="$(cd "$home" && pwd)"
-  echo "Starting QVR on the home folder $home." >&2
 fi
+echo "== Starting QVR on the home folder $home"
 export QVR_HOME="$home"
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QWindow>
@@ -26,6 +27,8 @@ bool onASmallScreen(const char* platform) {
 
 // Runs this test alone in a child process: `program` with `arguments` before the test's own
 // command line, and `platform` as the Qt platform.
+// The bounds are generous: a sanitizer build on a busy machine starts a window far slower than a
+// release build on a quiet one, and nothing here waits for a fixed time.
 void runThisTestIn(const QString& program, QStringList arguments, const QString& platform) {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     arguments << QCoreApplication::applicationFilePath()
@@ -36,7 +39,7 @@ void runThisTestIn(const QString& program, QStringList arguments, const QString&
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(program, arguments);
-    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_TRUE(child.waitForFinished(240000));
     const std::string output = child.readAll().toStdString();
     EXPECT_EQ(child.exitCode(), 0) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
@@ -81,18 +84,26 @@ TEST_F(SmallScreen, TheFrameOfAWindowManagerFitsTheScreenToo) {
         const QString xvfbRun = QStandardPaths::findExecutable("xvfb-run");
         if (xvfbRun.isEmpty() || QStandardPaths::findExecutable("openbox").isEmpty())
             GTEST_SKIP() << "needs xvfb-run and openbox (scripts/install-deps.sh installs them)";
-        runThisTestIn(xvfbRun,
-                      {"-a", "-s", "-screen 0 640x480x24", "sh", "-c",
-                       "openbox >/dev/null 2>&1 & sleep 1; exec \"$@\"", "sh"},
+        // The window is started only once the window manager says it runs (its start-up
+        // command): a window mapped before that may never be framed.
+        QTemporaryDir scratch;
+        ASSERT_TRUE(scratch.isValid());
+        const QString ready = scratch.filePath("window-manager-ready");
+        const QString script = QString(
+                                   "openbox --startup 'touch %1' >/dev/null 2>&1 & n=0; "
+                                   "while [ ! -e '%1' ] && [ $n -lt 1200 ]; do "
+                                   "sleep 0.1; n=$((n+1)); done; exec \"$@\"")
+                                   .arg(ready);
+        runThisTestIn(xvfbRun, {"-a", "-s", "-screen 0 640x480x24", "sh", "-c", script, "sh"},
                       "xcb");
         return;
     }
     start();
     QWindow* handle = window->windowHandle();
-    ASSERT_TRUE(QTest::qWaitFor([handle] { return !handle->frameMargins().isNull(); }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([handle] { return !handle->frameMargins().isNull(); }, 60000))
         << "no window manager framed the window";
     EXPECT_TRUE(
-        QTest::qWaitFor([this] { return window->frameGeometry() == QRect(0, 0, 640, 480); }, 5000))
+        QTest::qWaitFor([this] { return window->frameGeometry() == QRect(0, 0, 640, 480); }, 60000))
         << "frame at " << window->frameGeometry().x() << "," << window->frameGeometry().y()
         << " size " << window->frameGeometry().width() << " x " << window->frameGeometry().height();
     const QString picture = qEnvironmentVariable("QVR_SCREENSHOT");
