@@ -25,6 +25,8 @@ launcher=()
 # A compiler cache makes the several builds of the test scripts and later runs much faster.
 if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR="$root"
+  # What ccache needs to cache the sources that use a precompiled header.
+  export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 build() {

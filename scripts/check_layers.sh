@@ -1,32 +1,30 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a folder on a higher floor than its own. The floors, from
-# the ground up: what a floor may include is its own floor and those below it.
+# the ground up: what a floor may include is its own floor and those below it. One pass of awk
+# over grep's findings: a process per include line is slow on a busy machine.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
-declare -A floor=(
-  [platform]=0 [model]=0
-  [rom]=1 [emulator]=1 [archive]=1 [imaging]=1
-  [skin]=2
-  [app]=3
-  [library]=4
-  [report]=5
-  [ui]=6 [tool]=6
-)
-status=0
-for dir in "${!floor[@]}"; do
-  [[ -d $dir ]] || continue
-  while IFS=: read -r file line text; do
-    target=$(sed -E 's/.*#include "([a-z_]+)\/.*/\1/' <<<"$text")
-    [[ -n ${floor[$target]+x} ]] || continue
-    if ((floor[$target] > floor[$dir])); then
-      echo "upward include: src/$file:$line $text"
-      status=1
-    fi
+grep -rn '#include "[a-z_]*/' . | awk '
+  BEGIN {
+    split("platform:0 model:0 rom:1 emulator:1 archive:1 imaging:1 skin:2 app:3 library:4 " \
+          "report:5 ui:6 tool:6", pairs, " ")
+    for (i in pairs) { split(pairs[i], p, ":"); floor[p[1]] = p[2] }
+    status = 0
+  }
+  {
+    # ./dir/file.cpp:LINE:#include "target/..."
+    path = $0; sub(/^\.\//, "", path)
+    dir = path; sub(/\/.*/, "", dir)
+    if (!(dir in floor)) next
+    target = $0; sub(/.*#include "/, "", target); sub(/\/.*/, "", target)
+    if (!(target in floor)) next
+    split(path, at, ":")
+    where = "src/" at[1] ":" at[2]
+    text = path; sub(/^[^:]*:[^:]*:/, "", text)
+    if (floor[target] > floor[dir]) { print "upward include: " where " " text; status = 1 }
     # model and platform stand side by side and need nothing of each other.
-    if [[ $dir == model && $target == platform ]] || [[ $dir == platform && $target == model ]]; then
-      echo "ground-floor include across: src/$file:$line $text"
-      status=1
-    fi
-  done < <(grep -rn '#include "[a-z_]*/' "$dir" || true)
-done
-exit $status
+    if ((dir == "model" && target == "platform") || (dir == "platform" && target == "model")) {
+      print "ground-floor include across: " where " " text; status = 1
+    }
+  }
+  END { exit status }'
