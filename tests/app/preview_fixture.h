@@ -81,8 +81,9 @@ public:
         }
         if (release) signals.SelectionSignal.release();
     }
-    // Waits until `count` pictures have been shown; false when they did not come in time.
-    bool waitForShown(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    // Waits until `count` pictures have been shown; false when they did not come in time. The
+    // bounds are generous: a sanitizer build on a busy machine is many times slower.
+    bool waitForShown(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
         std::unique_lock lock(shownMutex);
         return shownChanged.wait_for(lock, timeout, [&] { return shown.size() >= count; });
     }
@@ -96,7 +97,7 @@ public:
         std::lock_guard lock(shownMutex);
         return shown.at(i);
     }
-    bool stopAndWaitForEnd(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+    bool stopAndWaitForEnd(std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
         signals.StopPreviewSignal.release();
         return signals.PreviewEndedSignal.waitFor(timeout);
     }

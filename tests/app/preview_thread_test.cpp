@@ -89,7 +89,7 @@ TEST(PreviewThread, ANewSelectionShowsItsFirstSnapshotAtOnce) {
     ASSERT_TRUE(rig.waitForShown(1));
 
     rig.select("Other.sfc");
-    ASSERT_TRUE(rig.waitForShown(2, 5s));
+    ASSERT_TRUE(rig.waitForShown(2));
     EXPECT_EQ(rig.marks(), (std::vector<int>{1, 11}));
     EXPECT_TRUE(rig.stopAndWaitForEnd());
 }
@@ -102,7 +102,7 @@ TEST(PreviewThread, TheNoSnapshotPictureIsNotShownTwiceInARow) {
     ASSERT_TRUE(rig.waitForShown(1));
     rig.select("Second.smc");
     rig.select("Third.smc");  // only a game with a snapshot changes the picture again
-    ASSERT_TRUE(rig.waitForShown(2, 5s));
+    ASSERT_TRUE(rig.waitForShown(2));
     EXPECT_EQ(rig.marks(), (std::vector<int>{kNoSnapshot, 3}));
 }
 
@@ -175,7 +175,7 @@ TEST(PreviewThread, StopWinsOverASelectionReleasedWithIt) {
         rig.signals.StopPreviewSignal.release();
     };
     rig.start(1h);
-    EXPECT_TRUE(rig.signals.PreviewEndedSignal.waitFor(5s));
+    EXPECT_TRUE(rig.signals.PreviewEndedSignal.waitFor(60s));
     EXPECT_EQ(rig.marks(), std::vector<int>{1});
 }
 

@@ -18,7 +18,7 @@ void stopWineServer(const ChildEnvironment& wine) {
     ChildCommand command;
     command.argv = {"wineserver", "-k"};
     command.environment = wine;
-    command.timeout = std::chrono::seconds(30);
+    command.timeout = std::chrono::seconds(150);  // generous: the machine may be busy
     runChild(command);
 }
 

@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include "ui/control_ids.h"
+#include "ui_test_support.h"
 
 namespace qvr {
 namespace {
@@ -40,7 +41,7 @@ protected:
     QLabel* link(int id) { return findControl<QLabel>(&dialog, id); }
     void moveTo(int id) { QTest::mouseMove(&dialog, link(id)->geometry().center()); }
     bool waitForAddress() {
-        return QTest::qWaitFor([this] { return !opened.urls.isEmpty(); }, 2000);
+        return QTest::qWaitFor([this] { return !opened.urls.isEmpty(); }, test::kPatience);
     }
 
     OpenedAddresses opened;

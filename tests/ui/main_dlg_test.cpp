@@ -595,7 +595,7 @@ TEST_F(MainDlgTest, TheLongestValuesKeepToTheirLinesAndShowWholeInATooltip) {
         }
 
         QToolTip::hideText();
-        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, test::kPatience));
         const QPoint at = box.center().toPoint();
         QHelpEvent help(QEvent::ToolTip, at, panel->viewport()->mapToGlobal(at));
         QApplication::sendEvent(panel->viewport(), &help);
@@ -639,7 +639,7 @@ TEST_F(MainDlgTest, TheListShowsWholeRowsAndLongNamesWholeInATooltip) {
                                                          {list->item(1), QString()}};
     for (const auto& [item, tip] : tips) {
         QToolTip::hideText();
-        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, test::kPatience));
         const QPoint at = list->visualItemRect(item).center();
         QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
         QApplication::sendEvent(list->viewport(), &help);

@@ -45,10 +45,12 @@ TEST(Screenshot, MainWindowWithAFewGames) {
     ASSERT_TRUE(window.initMainWindow());
     window.show();
     // The slideshow has shown what it has for the selected game (no snapshot here).
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        std::lock_guard lock(window.sharedSignals().PreviewLock);
-        return window.sharedSignals().Preview.picture() != nullptr;
-    }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            std::lock_guard lock(window.sharedSignals().PreviewLock);
+            return window.sharedSignals().Preview.picture() != nullptr;
+        },
+        test::kPatience));
     const QImage picture = window.grab().toImage();
 
     EXPECT_EQ(picture.size(), QSize(638, 462));

@@ -45,10 +45,12 @@ protected:
         window->show();
         // The slideshow has shown what it has for the selected game: the skin's no-snapshot
         // picture.
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            std::lock_guard lock(window->sharedSignals().PreviewLock);
-            return window->sharedSignals().Preview.picture() != nullptr;
-        }));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                std::lock_guard lock(window->sharedSignals().PreviewLock);
+                return window->sharedSignals().Preview.picture() != nullptr;
+            },
+            test::kPatience));
         return window;
     }
     void save(const QImage& picture, const char* name) const {

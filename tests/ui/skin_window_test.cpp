@@ -316,7 +316,7 @@ TEST_F(SkinWindowTest, TheSkinsNoSnapshotPictureGoesToThePreviewAtOnce) {
         return picture ? QSize(picture->width, picture->height) : QSize();
     };
     // The game has no snapshot: the slideshow shows the skin's picture.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown() == QSize(40, 30); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown() == QSize(40, 30); }, test::kPatience));
     chooseSkin("Plain");
     EXPECT_EQ(shown(), QSize(256, 223));  // the program's own
     chooseSkin("Test");

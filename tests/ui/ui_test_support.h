@@ -24,6 +24,11 @@
 
 namespace qvr::test {
 
+// How long a test waits for what it needs, in milliseconds. A wait ends as soon as it comes, so
+// the bound is generous: a sanitizer build on a busy machine is many times slower than a release
+// build on a quiet one.
+inline constexpr int kPatience = 60000;
+
 struct Message {
     std::string text;
     std::string caption;

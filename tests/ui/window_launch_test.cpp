@@ -46,7 +46,7 @@ TEST_F(WindowLaunchTest, BackFromARunThePreviewShowsTheNewSnapshot) {
 
     EXPECT_TRUE(test::readStandinRecord(home.file("record.txt")).found);
     EXPECT_TRUE(platform::resolvePath(home.file("SNAP/A_1.png")).has_value());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !showsNoSnapshot(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !showsNoSnapshot(); }, test::kPatience));
     EXPECT_EQ(window->appState().lastLaunchedIndex, 0);
     EXPECT_EQ(window->focusWidget(), gameList());
     EXPECT_TRUE(messages.shown.empty());

@@ -40,11 +40,13 @@ protected:
     }
     // Waits, with the window's events processed, until the preview shows a picture of `size`.
     bool waitForPreview(QSize size) {
-        return QTest::qWaitFor([&] {
-            std::lock_guard lock(window->sharedSignals().PreviewLock);
-            const Picture* shown = window->sharedSignals().Preview.picture();
-            return shown && QSize(shown->width, shown->height) == size;
-        });
+        return QTest::qWaitFor(
+            [&] {
+                std::lock_guard lock(window->sharedSignals().PreviewLock);
+                const Picture* shown = window->sharedSignals().Preview.picture();
+                return shown && QSize(shown->width, shown->height) == size;
+            },
+            kPatience);
     }
     QListWidget* gameList() const {
         return findControl<QListWidget>(window.get(), main_ids::kGameList);
