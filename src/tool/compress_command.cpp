@@ -159,6 +159,13 @@ int compressCommand(const Arguments& arguments, std::ostream& out, std::ostream&
         err << "qvrtool compress: QVR's home folder cannot be created\n";
         return kExitFailure;
     }
+    // A dry run changes nothing and may look while the window is open.
+    std::optional<platform::ExclusiveLock> homeLock;
+    if (!options->dryRun) {
+        if (!lockHome(app, "compress", err, homeLock)) return kExitBusy;
+        SilentMessages messages;
+        decideEmulator(app, messages);
+    }
     switch (readLibraryFile(app.databasePath(), app.library, false)) {
         case LibraryLoadResult::notOpened:
             err << "qvrtool compress: no game database \"" << visibleText(app.databasePath())

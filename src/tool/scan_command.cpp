@@ -96,10 +96,13 @@ int scanCommand(const Arguments& arguments, std::ostream& out, std::ostream& err
         err << "qvrtool scan: QVR's home folder cannot be created\n";
         return kExitFailure;
     }
+    std::optional<platform::ExclusiveLock> homeLock;
+    if (!lockHome(app, "scan", err, homeLock)) return kExitBusy;
+    SilentMessages messages;
+    decideEmulator(app, messages);
     const std::string& romPath = app.settings().romPath;
     SharedSignals signals;
     TerminalProgress progress(err);
-    SilentMessages messages;
     const ScanResult result = runLibraryScan(app, signals, progress, messages, options->scan);
     if (result.status == ScanStatus::romPathMissing) {
         err << "qvrtool scan: the ROM folder \"" << visibleText(romPath) << "\" does not exist\n";
