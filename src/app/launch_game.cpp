@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "app/emulator_settings_journal.h"
 #include "app/game_database.h"
+#include "app/game_file_names.h"
 #include "app/launch_recovery.h"
 #include "app/pending_screenshots.h"
 #include "app/save_data_watcher.h"
@@ -39,6 +41,21 @@ void setAsideDamagedArchive(const SaveStateHistory& files) {
         platform::moveFile(files.archivePath(), target);
         return;
     }
+}
+
+// A ROM of the library in the save folder whose name starts with the game's stem: the save
+// files are packed by that name and deleted, and the save archive takes "<stem>.zip", so such a
+// ROM would be packed away or replaced.
+std::optional<std::string> romAmongSaveFiles(const GameLibrary& library, const RomInfo& game,
+                                             const std::string& romFolder,
+                                             const std::string& saveFolder) {
+    const std::string stem = fileStem(game.fileName);
+    for (const auto& other : library.games) {
+        if (!isGameFile(other->fileName, stem)) continue;
+        const std::string path = romFilePath(*other, romFolder);
+        if (platform::sameFolder(platform::folderOf(path), saveFolder)) return path;
+    }
+    return std::nullopt;
 }
 
 // Files left loose by a packing that failed are newer than the archive's copies and stay.
@@ -101,12 +118,12 @@ LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelec
     }
 
     const std::string saveFolder = app.inProgramFolder(settings.saveDirectory);
-    const std::string romPath = romFilePath(game, commandSettings.romPath);
-    if (platform::sameFolder(platform::folderOf(romPath), saveFolder)) {
+    if (const auto rom =
+            romAmongSaveFiles(app.library, game, commandSettings.romPath, saveFolder)) {
         result.outcome = LaunchOutcome::romInSaveFolder;
         services.messages.showMessage(
-            "The save folder holds this game's ROM:\n" + romPath +
-                "\nIts save files would replace it. Please choose a save folder of its own.",
+            "The save folder holds a ROM by the name of this game's save files:\n" + *rom +
+                "\nThey would replace it. Please choose a save folder of its own.",
             kRomInSaveFolderCaption);
         return result;
     }

@@ -26,8 +26,8 @@ inline constexpr char kEmulatorNotStartedCaption[] = "Emulator not started!";
 // One launch at a time plays from a save folder: another launch's save states and screenshots
 // would be taken for this one's, or lost.
 inline constexpr char kSaveFolderBusyCaption[] = "Game already running!";
-// A save folder that holds the game's ROM would take the ROM for a save file, and the save
-// archive would take the name of a ROM archive.
+// A save folder that holds the game's ROM (or another of the same stem) would take the ROM for
+// a save file, and the save archive would take the name of a ROM archive.
 inline constexpr char kRomInSaveFolderCaption[] = "Invalid Save path";
 
 // The selected item of the game list; `game` is null when nothing is selected.
@@ -59,7 +59,8 @@ enum class LaunchOutcome {
     romNotFound,         // message shown; nothing else happened
     saveFolderBusy,      // another launch plays from the save folder: message shown; nothing
                          // else happened
-    romInSaveFolder,     // the save folder holds the ROM: message shown; nothing else happened
+    romInSaveFolder,     // the save folder holds a ROM by the name of the game's save files:
+                         // message shown; nothing else happened
     emulatorNotStarted,  // the steps after the run ran at once; or, when the runner's program
                          // is missing or the general settings could not be recorded, its
                          // message was shown and nothing else happened

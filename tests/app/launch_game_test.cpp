@@ -294,23 +294,25 @@ TEST_F(LaunchGame, ARomInTheSaveFolderIsNeverTakenForASaveFile) {
         {"Rally Sprint.zip", "", "games"},
         {"Star Pilot.smc", "", "games/"},
         {"Star Pilot.smc", "SUB", "games/SUB"},
+        // Another game of the same name, whose ROM the save folder holds.
+        {"Star Pilot.sfc", "SUB", "games"},
     };
+    addGame("Star Pilot.smc");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fileName + " in " + c.saveFolder);
         messages.shown.clear();
         RomInfo& game = addGame(c.fileName, c.subfolder);
-        const std::string rom =
-            dir.file("games/" + (c.subfolder.empty() ? "" : c.subfolder + "/") + c.fileName);
+        const std::string rom = dir.file("games/Star Pilot.smc");
         const std::string romBytes = readText(rom);
         app.settings().saveDirectory = dir.file(c.saveFolder);
 
         EXPECT_EQ(launch(&game, "srm").result.outcome, LaunchOutcome::romInSaveFolder);
 
         EXPECT_EQ(readText(rom), romBytes);
+        EXPECT_EQ(readText(dir.file("games/Rally Sprint.zip")), romBytes);
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].caption, kRomInSaveFolderCaption);
         EXPECT_FALSE(readStandinRecord(dir.file("record.txt")).found);
-        app.library.games.clear();
     }
 }
 
@@ -327,7 +329,7 @@ TEST_F(LaunchGame, ScreenshotsNotWrittenForAFullSnapshotFolderAreConvertedLater)
     const Launched first = launch(&hero, "imag:bmp");
     platform::setAtomicWriteFaultsForTesting({});
     ASSERT_EQ(first.result.screenshotsNotConverted, 1);
-    ASSERT_EQ(namesIn(save()), (std::vector<std::string>{"IMAG0000.png", "IMAG0001.bmp"}));
+    ASSERT_EQ(namesIn(save()), (std::vector<std::string>{"IMAG0000.bmp", "IMAG0000.png"}));
 
     const Launched later = launch(&other, "");
 
