@@ -132,10 +132,9 @@ LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelec
         platform::joinPath(saveFolder, kLaunchLockName), platform::ExclusiveLock::Target::file);
     if (saveFolderLock->busy()) {
         result.outcome = LaunchOutcome::saveFolderBusy;
-        services.messages.showMessage(
-            "Another launch is playing a game from this save folder:\n" + saveFolder +
-                "\nTry again when it has ended.",
-            kSaveFolderBusyCaption);
+        services.messages.showMessage("Another launch is playing a game from this save folder:\n" +
+                                          saveFolder + "\nTry again when it has ended.",
+                                      kSaveFolderBusyCaption);
         return result;
     }
 
@@ -157,8 +156,8 @@ LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelec
 
     const std::string snapshotFolder = app.inProgramFolder(settings.snapshotPath);
     const std::string pendingJournal = pendingScreenshotsPath(app.programFolder);
-    result.pendingConverted = convertPendingScreenshots(pendingJournal, saveFolder,
-                                                        snapshotFolder, settings.snapImageType);
+    result.pendingConverted = convertPendingScreenshots(pendingJournal, saveFolder, snapshotFolder,
+                                                        settings.snapImageType);
     const std::string setAsideJournal = setAsideJournalPath(app.programFolder);
     const SetAsideScreenshots setAside = setAsideScreenshots(saveFolder, setAsideJournal);
     const SaveStateHistory files(saveFolder, game.fileName);
@@ -205,11 +204,10 @@ LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelec
     recordPendingScreenshots(pendingJournal, saveFolder, game.fileName, conversion.notWritten);
 
     result.optionsLearned = learnChangedOptions(app, game, services.messages, result.librarySaved);
-    forgetGeneralSettings(settingsJournal, writeEmulatorFiles(app.emulator.folder,
-                                                              app.emulator.build,
-                                                              app.defaultOptions(),
-                                                              commandSettings.saveDirectory,
-                                                              services.messages));
+    forgetGeneralSettings(
+        settingsJournal,
+        writeEmulatorFiles(app.emulator.folder, app.emulator.build, app.defaultOptions(),
+                           commandSettings.saveDirectory, services.messages));
     return result;
 }
 

@@ -72,10 +72,10 @@ struct LaunchResult {
     int exitCode = 0;                 // the emulator's, when played
     int snapshotsConverted = 0;       // new snapshots written to the snapshot folder
     int screenshotsNotConverted = 0;  // new emulator screenshots left in the save folder
-    int pendingConverted = 0;  // screenshots of earlier runs converted now (their snapshot could
-                               // not be written then)
-    bool optionsLearned = false;      // the game's own options were changed and qvr.dat saved
-    bool librarySaved = false;        // that save succeeded
+    int pendingConverted = 0;     // screenshots of earlier runs converted now (their snapshot could
+                                  // not be written then)
+    bool optionsLearned = false;  // the game's own options were changed and qvr.dat saved
+    bool librarySaved = false;    // that save succeeded
 };
 
 // The launch of the selected game. Runs on the caller's thread and returns after the emulator

@@ -68,8 +68,7 @@ void recordPendingScreenshots(const std::string& journalPath, const std::string&
                               const std::vector<std::string>& names) {
     std::vector<PendingScreenshot> pending = loadPending(journalPath, saveFolder);
     for (const std::string& name : names)
-        pending.push_back(
-            {name, gameFileName, identityOf(platform::joinPath(saveFolder, name))});
+        pending.push_back({name, gameFileName, identityOf(platform::joinPath(saveFolder, name))});
     savePending(journalPath, saveFolder, pending);
 }
 
@@ -86,8 +85,7 @@ int convertPendingScreenshots(const std::string& journalPath, const std::string&
             convertScreenshots(saveFolder, names, snapshotFolder, game, type);
         converted += conversion.converted;
         for (const std::string& name : conversion.notWritten)
-            stillPending.push_back(
-                {name, game, identityOf(platform::joinPath(saveFolder, name))});
+            stillPending.push_back({name, game, identityOf(platform::joinPath(saveFolder, name))});
     }
     savePending(journalPath, saveFolder, stillPending);
     return converted;

@@ -24,8 +24,7 @@ std::vector<std::string> screenshotNames(const std::string& folder) {
 }
 
 bool isScreenshotName(const std::string& name) {
-    return name.find('/') == std::string::npos &&
-           platform::wildcardMatch(kScreenshotPattern, name);
+    return name.find('/') == std::string::npos && platform::wildcardMatch(kScreenshotPattern, name);
 }
 
 // A real folder, not a link to one.
@@ -45,7 +44,8 @@ SetAsideScreenshots setAsideScreenshots(const std::string& saveFolder,
                                         const std::string& journalPath) {
     SetAsideScreenshots setAside{{}, screenshotNames(saveFolder)};
     if (setAside.names.empty()) return {};
-    std::string folder = platform::joinPath(saveFolder, std::string(kSetAsideFolderPrefix) + "XXXXXX");
+    std::string folder =
+        platform::joinPath(saveFolder, std::string(kSetAsideFolderPrefix) + "XXXXXX");
     if (!mkdtemp(folder.data())) return {};
     setAside.folder = folder;
     std::vector<std::string> fields = {saveFolder, folder};
@@ -81,11 +81,10 @@ void restoreInterruptedSetAside(const std::string& journalPath) {
     const std::string& saveFolder = (*fields)[0];
     SetAsideScreenshots setAside{(*fields)[1], {fields->begin() + 2, fields->end()}};
     const std::string folderName = platform::baseName(setAside.folder);
-    const bool ours =
-        folderName.rfind(kSetAsideFolderPrefix, 0) == 0 &&
-        platform::sameFolder(platform::folderOf(setAside.folder), saveFolder) &&
-        std::all_of(setAside.names.begin(), setAside.names.end(), isScreenshotName) &&
-        isRealFolder(setAside.folder);
+    const bool ours = folderName.rfind(kSetAsideFolderPrefix, 0) == 0 &&
+                      platform::sameFolder(platform::folderOf(setAside.folder), saveFolder) &&
+                      std::all_of(setAside.names.begin(), setAside.names.end(), isScreenshotName) &&
+                      isRealFolder(setAside.folder);
     if (!ours) setAside.folder.clear();
     restoreScreenshots(saveFolder, setAside, journalPath);
     platform::deleteFile(journalPath);

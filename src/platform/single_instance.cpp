@@ -73,7 +73,8 @@ namespace {
 // The lock file at `path` is still the one `fd` has open: a holder removes it when it lets go,
 // and a lock taken on a file removed meanwhile guards nothing.
 bool stillAtPath(int fd, const std::string& path) {
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     return fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 &&
            held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }

@@ -27,7 +27,11 @@ const char* const kLaunchUsage =
     "        0 the game was played and its save files are packed; 1 the ROM is missing or\n"
     "        the emulator could not be started; 2 wrong command line; 3 no such game listed\n"
     "        (or no qvr.dat); 4 qvr.dat failed its CRC check or is damaged; 5 the save files\n"
-    "        could not be packed: they stay loose and the old save archive is untouched.\n";
+    "        could not be packed: they stay loose and the old save archive is untouched;\n"
+    "        1 also when the save folder holds a ROM by the name of the game's save files\n"
+    "        (they would replace it); 75 another QVR (its window or another qvrtool) is\n"
+    "        using the home, or another launch plays from the same save folder: nothing\n"
+    "        was changed.\n";
 
 namespace {
 

@@ -21,7 +21,8 @@ const char* const kScanUsage =
     "        is answered No. Exit codes: 0 qvr.dat written; 1 the ROM folder is missing, the\n"
     "        scan failed (a write in its work folder failed; qvr.dat is left as it was) or\n"
     "        qvr.dat could not be written; 2 wrong command line; 3 no games found (qvr.dat\n"
-    "        now holds no games).\n";
+    "        now holds no games); 75 another QVR (its window or another qvrtool) is using\n"
+    "        the home: nothing was changed.\n";
 
 const char* const kThreadsOptionHelp =
     "  --threads N      examine images on up to N threads (default: the number of cores);\n"

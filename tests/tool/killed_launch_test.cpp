@@ -276,10 +276,10 @@ TEST_F(KilledLaunch, TheNextStartFindsTheGeneralSettingsNotTheGamesOwn) {
             read = handledOptions();
         }
         const bool kept = read.frameskip == general.frameskip &&
-                              read.fpsAtStart == general.fpsAtStart &&
-                              sameOptions(handledOptions(), general);
+                          read.fpsAtStart == general.fpsAtStart &&
+                          sameOptions(handledOptions(), general);
         EXPECT_TRUE(kept) << "the game's options stand as the general ones after a kill at "
-                              << std::chrono::duration<double>(moments[i]).count() << " s";
+                          << std::chrono::duration<double>(moments[i]).count() << " s";
         failures += !kept;
     }
     std::printf(

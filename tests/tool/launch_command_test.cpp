@@ -141,9 +141,10 @@ TEST_F(LaunchTool, ASecondLaunchFromTheSameSaveFolderIsRefusedAndNoStateIsLost) 
     }
     const ToolProcess busy = runQvrtool(folder, {"launch", "--help"});
     EXPECT_NE(busy.out.find("75"), std::string::npos);
-    std::printf("[ figures  ] %d trials of two launches at once: %d of %d second launches "
-                "refused, %d states lost\n",
-                trials, refused, 2 * trials, statesLost);
+    std::printf(
+        "[ figures  ] %d trials of two launches at once: %d of %d second launches "
+        "refused, %d states lost\n",
+        trials, refused, 2 * trials, statesLost);
 }
 
 // The window holds its home for as long as it is open: qvrtool's commands that write there wait
