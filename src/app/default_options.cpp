@@ -1,7 +1,7 @@
 #include "app/default_options.h"
 
 #include "app/app_state.h"
-#include "emulator/dos_name_swap.h"
+#include "app/launch_recovery.h"
 #include "emulator/emulator_build_detection.h"
 #include "emulator/emulator_files.h"
 #include "emulator/emulator_settings_file.h"
@@ -10,10 +10,11 @@
 namespace qvr {
 
 void refreshDefaultOptions(AppState& state, MessageSink& messages) {
-    // A DOS run that never ended may have left a game's save files under a short alias: they
-    // get their own names back before anything looks at the save folder.
-    undoInterruptedSwap(dosNameJournalPath(state.programFolder));
     state.emulator = detectEmulator(state.settings().emulatorExe);
+    // A launch that never ended may have left the game's options in the emulator's files (to be
+    // taken for the general ones below), save files under a short DOS alias and screenshots set
+    // aside: all is put right before anything reads them.
+    recoverInterruptedLaunch(state, messages);
     // A launch killed while it wrote the emulator's settings files left its temporary files
     // there, in a folder no other clean-up visits when the emulator lives apart from QVR.
     if (!state.emulator.folder.empty()) platform::removeStaleTemporaryFiles(state.emulator.folder);

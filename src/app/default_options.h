@@ -7,8 +7,9 @@ namespace qvr {
 class MessageSink;
 struct AppState;
 
-// Start-up, after qvr.cfg is loaded: undoes the renames of a DOS run that never ended, decides
-// the build and folder of the configured executable, then reads both emulator files into
+// Start-up, after qvr.cfg is loaded: decides the build and folder of the configured
+// executable, finishes what a launch that never ended left undone, then reads both emulator
+// files into
 // defaultOptions. Fields the files do not
 // hold (the command-line switches, saveSlots) keep their values from qvr.cfg.
 void refreshDefaultOptions(AppState& state, MessageSink& messages);

@@ -2,24 +2,33 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
+#include "app/emulator_settings_journal.h"
 #include "app/game_database.h"
+#include "app/game_file_names.h"
+#include "app/launch_recovery.h"
+#include "app/pending_screenshots.h"
 #include "app/save_data_watcher.h"
 #include "app/save_state_history.h"
 #include "app/screenshot_set_aside.h"
 #include "app/snapshot_conversion.h"
 #include "archive/folder_helpers.h"
 #include "emulator/command_line.h"
-#include "emulator/dos_name_swap.h"
 #include "emulator/emulator_files.h"
 #include "emulator/emulator_runner.h"
 #include "emulator/emulator_settings_file.h"
 #include "model/rom_info.h"
 #include "platform/file_system.h"
+#include "platform/single_instance.h"
 
 namespace qvr {
 
 namespace {
+
+// In the save folder, held from before the save archive is unpacked until the save files are
+// packed again. A hidden name of no game's and no save file's pattern.
+constexpr char kLaunchLockName[] = ".qvr-launch.lock";
 
 // A save archive that could not be unpacked whole would lose its unread entries when it is made
 // anew after the run: it is kept under a name of its own, which is never unpacked or packed.
@@ -32,6 +41,21 @@ void setAsideDamagedArchive(const SaveStateHistory& files) {
         platform::moveFile(files.archivePath(), target);
         return;
     }
+}
+
+// A ROM of the library in the save folder whose name starts with the game's stem: the save
+// files are packed by that name and deleted, and the save archive takes "<stem>.zip", so such a
+// ROM would be packed away or replaced.
+std::optional<std::string> romAmongSaveFiles(const GameLibrary& library, const RomInfo& game,
+                                             const std::string& romFolder,
+                                             const std::string& saveFolder) {
+    const std::string stem = fileStem(game.fileName);
+    for (const auto& other : library.games) {
+        if (!isGameFile(other->fileName, stem)) continue;
+        const std::string path = romFilePath(*other, romFolder);
+        if (platform::sameFolder(platform::folderOf(path), saveFolder)) return path;
+    }
+    return std::nullopt;
 }
 
 // Files left loose by a packing that failed are newer than the archive's copies and stay.
@@ -67,10 +91,11 @@ LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelec
         services.messages.showMessage(kNoGameSelectedMessage, kNoGameSelectedCaption);
         return result;
     }
-    // The watcher of the previous launch must have packed that game's files.
+    // The watcher of the previous launch must have packed that game's files (and let go of
+    // the save folder).
     { std::lock_guard previousWatcher(signals.SaveWatchLock); }
-    // A run through DOSBox that never ended may have left save files under a short alias.
-    undoInterruptedSwap(dosNameJournalPath(app.programFolder));
+    services.watcher.wait();
+    recoverInterruptedLaunch(app, services.messages);
     app.lastLaunchedIndex = selection.index;
     RomInfo& game = *record;
     const FrontendSettings& settings = app.settings();
@@ -93,23 +118,65 @@ LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelec
     }
 
     const std::string saveFolder = app.inProgramFolder(settings.saveDirectory);
+    if (const auto rom =
+            romAmongSaveFiles(app.library, game, commandSettings.romPath, saveFolder)) {
+        result.outcome = LaunchOutcome::romInSaveFolder;
+        services.messages.showMessage(
+            "The save folder holds a ROM by the name of this game's save files:\n" + *rom +
+                "\nThey would replace it. Please choose a save folder of its own.",
+            kRomInSaveFolderCaption);
+        return result;
+    }
+    // Held until the watcher has packed: it goes with the watcher's inputs.
+    auto saveFolderLock = std::make_shared<platform::ExclusiveLock>(
+        platform::joinPath(saveFolder, kLaunchLockName), platform::ExclusiveLock::Target::file);
+    if (saveFolderLock->busy()) {
+        result.outcome = LaunchOutcome::saveFolderBusy;
+        services.messages.showMessage("Another launch is playing a game from this save folder:\n" +
+                                          saveFolder + "\nTry again when it has ended.",
+                                      kSaveFolderBusyCaption);
+        return result;
+    }
+
     // The emulator reads its save folder in the form the running program sees it.
     commandSettings.saveDirectory =
         services.runner.saveDirectory(settings.saveDirectory, saveFolder);
-    const std::string setAside = setAsideScreenshots(saveFolder);
+    // Recorded before either file changes, so a kill from here on never leaves the game's
+    // options standing as the general ones.
+    const std::string settingsJournal = emulatorSettingsJournalPath(app.programFolder);
+    const platform::WriteResult recorded = recordGeneralSettings(
+        settingsJournal, {app.emulator, commandSettings.saveDirectory, app.defaultOptions()});
+    if (!recorded.ok()) {
+        result.outcome = LaunchOutcome::emulatorNotStarted;
+        services.messages.showMessage("The general emulator settings could not be recorded in\n" +
+                                          settingsJournal + "\n" + recorded.cause(),
+                                      kEmulatorNotStartedCaption);
+        return result;
+    }
+
+    const std::string snapshotFolder = app.inProgramFolder(settings.snapshotPath);
+    const std::string pendingJournal = pendingScreenshotsPath(app.programFolder);
+    result.pendingConverted = convertPendingScreenshots(pendingJournal, saveFolder, snapshotFolder,
+                                                        settings.snapImageType);
+    const std::string setAsideJournal = setAsideJournalPath(app.programFolder);
+    const SetAsideScreenshots setAside = setAsideScreenshots(saveFolder, setAsideJournal);
     const SaveStateHistory files(saveFolder, game.fileName);
     unpackSaveArchive(files);
     const int slots =
         std::clamp(int(effectiveOptions(game, app.defaultOptions()).saveSlots), 0, kMaxSaveSlots);
     files.shiftBeforeRun(slots);
 
+    ScreenshotConversion conversion;
     {
         // Cleared, and the preview resumed, once the new snapshots are in place.
         BusyPeriod busy(signals);
         RunNames names = services.runner.prepareNames(saveFolder, game.fileName);
         SaveWatchInputs watch{saveFolder, game.fileName, slots};
         watch.runFileName = names.fileName;
-        watch.restoreNames = std::move(names.restore);
+        // The watcher keeps its inputs until it has packed, and with them the save folder's lock.
+        watch.restoreNames = [restore = std::move(names.restore), saveFolderLock] {
+            if (restore) restore();
+        };
         services.watcher.start(std::move(watch));
         // A game without its own options leaves the emulator's settings as they are, but for
         // the save folder, which must be in the form the running program reads.
@@ -127,17 +194,20 @@ LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelec
                                                           : LaunchOutcome::emulatorNotStarted;
         result.exitCode = run.exitCode;
 
-        const ScreenshotConversion conversion =
-            convertNewScreenshots(saveFolder, app.inProgramFolder(settings.snapshotPath),
-                                  game.fileName, settings.snapImageType);
+        conversion = convertNewScreenshots(saveFolder, snapshotFolder, game.fileName,
+                                           settings.snapImageType);
         result.snapshotsConverted = conversion.converted;
         result.screenshotsNotConverted = conversion.notConverted;
     }
-    restoreScreenshots(saveFolder, setAside);
+    restoreScreenshots(saveFolder, setAside, setAsideJournal);
+    // Only once the screenshots set aside are back: the records name files in the save folder.
+    recordPendingScreenshots(pendingJournal, saveFolder, game.fileName, conversion.notWritten);
 
     result.optionsLearned = learnChangedOptions(app, game, services.messages, result.librarySaved);
-    writeEmulatorFiles(app.emulator.folder, app.emulator.build, app.defaultOptions(),
-                       commandSettings.saveDirectory, services.messages);
+    forgetGeneralSettings(
+        settingsJournal,
+        writeEmulatorFiles(app.emulator.folder, app.emulator.build, app.defaultOptions(),
+                           commandSettings.saveDirectory, services.messages));
     return result;
 }
 

@@ -23,6 +23,12 @@ inline constexpr char kRomNotFoundCaption[] = "Rom not found!";
 // When the program that runs the emulator (Wine, DOSBox) is missing, or cannot pass it what it
 // needs: the text says which and what to do.
 inline constexpr char kEmulatorNotStartedCaption[] = "Emulator not started!";
+// One launch at a time plays from a save folder: another launch's save states and screenshots
+// would be taken for this one's, or lost.
+inline constexpr char kSaveFolderBusyCaption[] = "Game already running!";
+// A save folder that holds the game's ROM (or another of the same stem) would take the ROM for
+// a save file, and the save archive would take the name of a ROM archive.
+inline constexpr char kRomInSaveFolderCaption[] = "Invalid Save path";
 
 // The selected item of the game list; `game` is null when nothing is selected.
 struct LaunchSelection {
@@ -51,8 +57,13 @@ struct LaunchServices {
 enum class LaunchOutcome {
     noGameSelected,      // message shown; nothing else happened
     romNotFound,         // message shown; nothing else happened
+    saveFolderBusy,      // another launch plays from the save folder: message shown; nothing
+                         // else happened
+    romInSaveFolder,     // the save folder holds a ROM by the name of the game's save files:
+                         // message shown; nothing else happened
     emulatorNotStarted,  // the steps after the run ran at once; or, when the runner's program
-                         // is missing, its message was shown and nothing else happened
+                         // is missing or the general settings could not be recorded, its
+                         // message was shown and nothing else happened
     played,              // the emulator ran and ended
 };
 
@@ -61,8 +72,10 @@ struct LaunchResult {
     int exitCode = 0;                 // the emulator's, when played
     int snapshotsConverted = 0;       // new snapshots written to the snapshot folder
     int screenshotsNotConverted = 0;  // new emulator screenshots left in the save folder
-    bool optionsLearned = false;      // the game's own options were changed and qvr.dat saved
-    bool librarySaved = false;        // that save succeeded
+    int pendingConverted = 0;     // screenshots of earlier runs converted now (their snapshot could
+                                  // not be written then)
+    bool optionsLearned = false;  // the game's own options were changed and qvr.dat saved
+    bool librarySaved = false;    // that save succeeded
 };
 
 // The launch of the selected game. Runs on the caller's thread and returns after the emulator

@@ -2,17 +2,19 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <vector>
 
-#include "archive/folder_helpers.h"
+#include "app/journal_file.h"
 #include "platform/file_system.h"
 
 namespace qvr {
 
 namespace {
 
-constexpr char kSetAsideFolderName[] = "qvrpictmp";
+constexpr char kSetAsideFolderPrefix[] = "qvrpictmp-";
+constexpr char kJournalMark[] = "QVR screenshots set aside 1";
+constexpr char kJournalName[] = "qvr-screenshots.journal";
 
 std::vector<std::string> screenshotNames(const std::string& folder) {
     std::vector<std::string> names;
@@ -21,39 +23,71 @@ std::vector<std::string> screenshotNames(const std::string& folder) {
     return names;
 }
 
-// qvrpictmp when it is free or a real folder (one left by an interrupted run holds screenshots
-// of the user's, which go back with the others); otherwise a fresh folder beside it.
-std::string setAsideFolder(const std::string& saveFolder) {
-    const std::string folder = platform::joinPath(saveFolder, kSetAsideFolderName);
+bool isScreenshotName(const std::string& name) {
+    return name.find('/') == std::string::npos && platform::wildcardMatch(kScreenshotPattern, name);
+}
+
+// A real folder, not a link to one.
+bool isRealFolder(const std::string& path) {
     std::error_code error;
-    const auto status = std::filesystem::symlink_status(folder, error);
-    if (status.type() == std::filesystem::file_type::not_found && platform::createFolder(folder))
-        return folder;
-    if (status.type() == std::filesystem::file_type::directory) return folder;
-    std::string fresh = folder + "-XXXXXX";
-    return mkdtemp(fresh.data()) ? fresh : std::string();
+    return std::filesystem::symlink_status(path, error).type() ==
+           std::filesystem::file_type::directory;
 }
 
 }  // namespace
 
-std::string setAsideScreenshots(const std::string& saveFolder) {
-    const std::vector<std::string> names = screenshotNames(saveFolder);
-    if (names.empty()) return {};
-    const std::string folder = setAsideFolder(saveFolder);
-    if (folder.empty()) return {};
-    for (const std::string& name : names)
-        platform::moveFile(platform::joinPath(saveFolder, name), platform::joinPath(folder, name));
-    return folder;
+std::string setAsideJournalPath(const std::string& programFolder) {
+    return platform::joinPath(programFolder, kJournalName);
 }
 
-void restoreScreenshots(const std::string& saveFolder, const std::string& setAsideFolder) {
-    if (setAsideFolder.empty()) return;
-    for (const std::string& name : screenshotNames(setAsideFolder)) {
+SetAsideScreenshots setAsideScreenshots(const std::string& saveFolder,
+                                        const std::string& journalPath) {
+    SetAsideScreenshots setAside{{}, screenshotNames(saveFolder)};
+    if (setAside.names.empty()) return {};
+    std::string folder =
+        platform::joinPath(saveFolder, std::string(kSetAsideFolderPrefix) + "XXXXXX");
+    if (!mkdtemp(folder.data())) return {};
+    setAside.folder = folder;
+    std::vector<std::string> fields = {saveFolder, folder};
+    fields.insert(fields.end(), setAside.names.begin(), setAside.names.end());
+    // Without the record the screenshots are still safe in their folder, only not put back by
+    // itself after a kill.
+    writeJournal(journalPath, kJournalMark, fields, platform::Durability::cached);
+    for (const std::string& name : setAside.names)
+        platform::moveFile(platform::joinPath(saveFolder, name), platform::joinPath(folder, name));
+    return setAside;
+}
+
+void restoreScreenshots(const std::string& saveFolder, const SetAsideScreenshots& setAside,
+                        const std::string& journalPath) {
+    if (setAside.folder.empty()) return;
+    for (const std::string& name : setAside.names) {
         if (platform::resolveName(saveFolder, name)) continue;
-        platform::moveFile(platform::joinPath(setAsideFolder, name),
+        platform::moveFile(platform::joinPath(setAside.folder, name),
                            platform::joinPath(saveFolder, name));
     }
-    if (screenshotNames(setAsideFolder).empty()) emptyFolder(setAsideFolder, true);
+    // Fails, as it should, while anything is left in it.
+    platform::removeFolder(setAside.folder);
+    platform::deleteFile(journalPath);
+}
+
+void restoreInterruptedSetAside(const std::string& journalPath) {
+    if (!platform::fileExists(journalPath)) return;
+    const auto fields = readJournal(journalPath, kJournalMark);
+    if (!fields || fields->size() < 2) {
+        platform::deleteFile(journalPath);
+        return;
+    }
+    const std::string& saveFolder = (*fields)[0];
+    SetAsideScreenshots setAside{(*fields)[1], {fields->begin() + 2, fields->end()}};
+    const std::string folderName = platform::baseName(setAside.folder);
+    const bool ours = folderName.rfind(kSetAsideFolderPrefix, 0) == 0 &&
+                      platform::sameFolder(platform::folderOf(setAside.folder), saveFolder) &&
+                      std::all_of(setAside.names.begin(), setAside.names.end(), isScreenshotName) &&
+                      isRealFolder(setAside.folder);
+    if (!ours) setAside.folder.clear();
+    restoreScreenshots(saveFolder, setAside, journalPath);
+    platform::deleteFile(journalPath);
 }
 
 }  // namespace qvr

@@ -31,33 +31,48 @@ std::optional<Picture> decodeScreenshot(const std::string& path) {
 ScreenshotConversion convertNewScreenshots(const std::string& saveFolder,
                                            const std::string& snapshotFolder,
                                            const std::string& gameFileName, SnapImageType type) {
+    std::vector<std::string> names;
+    for (const platform::DirEntry& entry : platform::findFiles(saveFolder, kScreenshotPattern))
+        if (!entry.isFolder) names.push_back(entry.name);
+    return convertScreenshots(saveFolder, names, snapshotFolder, gameFileName, type);
+}
+
+ScreenshotConversion convertScreenshots(const std::string& saveFolder,
+                                        const std::vector<std::string>& names,
+                                        const std::string& snapshotFolder,
+                                        const std::string& gameFileName, SnapImageType type) {
     ScreenshotConversion result;
-    const auto screenshots = platform::findFiles(saveFolder, kScreenshotPattern);
-    if (screenshots.empty()) return result;
+    if (names.empty()) return result;
     platform::createFolder(snapshotFolder);
     const auto format = PictureFormat(uint8_t(type));
     std::vector<std::string> convertedScreenshots;
     int n = 1;
-    for (const platform::DirEntry& entry : screenshots) {
-        if (entry.isFolder) continue;
+    for (const std::string& name : names) {
         while (platform::resolveName(snapshotFolder, snapshotFileName(gameFileName, n, type))) ++n;
-        const std::string source = platform::joinPath(saveFolder, entry.name);
+        const std::string source = platform::joinPath(saveFolder, name);
         const std::string target =
             platform::joinPath(snapshotFolder, snapshotFileName(gameFileName, n, type));
         const auto picture = decodeScreenshot(source);
-        if (picture && savePicture(target, *picture, format, platform::Durability::cached) ==
-                           SavePictureResult::saved)
-            convertedScreenshots.push_back(source);
-        else
+        if (!picture) {
             ++result.notConverted;
+        } else if (savePicture(target, *picture, format, platform::Durability::cached) ==
+                   SavePictureResult::saved) {
+            convertedScreenshots.push_back(name);
+        } else {
+            ++result.notConverted;
+            result.notWritten.push_back(name);
+        }
     }
     // One flush for all the snapshots, and only then are their screenshots deleted. Should it
     // fail, the screenshots stay: converted twice is better than lost.
     if (convertedScreenshots.empty() || !platform::flushFileSystem(snapshotFolder)) {
         result.notConverted += int(convertedScreenshots.size());
+        result.notWritten.insert(result.notWritten.end(), convertedScreenshots.begin(),
+                                 convertedScreenshots.end());
         return result;
     }
-    for (const std::string& source : convertedScreenshots) {
+    for (const std::string& name : convertedScreenshots) {
+        const std::string source = platform::joinPath(saveFolder, name);
         platform::setNormalAttributes(source);
         platform::deleteFile(source);
     }

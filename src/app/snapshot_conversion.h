@@ -2,6 +2,7 @@
 // After a run, the emulator's new screenshots become the game's numbered snapshots in the
 // snapshot folder, in the configured picture format.
 #include <string>
+#include <vector>
 
 #include "model/frontend_settings.h"
 
@@ -11,6 +12,9 @@ struct ScreenshotConversion {
     int converted = 0;     // snapshots written; their screenshots deleted
     int notConverted = 0;  // screenshots that did not decode or whose snapshot was not written:
                            // they stay in the save folder under their names
+    // Of those, the ones that decoded but whose snapshot could not be written (a full snapshot
+    // folder): they are still to be converted.
+    std::vector<std::string> notWritten;
 };
 
 // Each screenshot (IMAG*.*) of `saveFolder`, in the order the folder lists them, is decoded (as
@@ -24,5 +28,11 @@ struct ScreenshotConversion {
 ScreenshotConversion convertNewScreenshots(const std::string& saveFolder,
                                            const std::string& snapshotFolder,
                                            const std::string& gameFileName, SnapImageType type);
+
+// The same for the screenshots of `saveFolder` named in `names`, in that order.
+ScreenshotConversion convertScreenshots(const std::string& saveFolder,
+                                        const std::vector<std::string>& names,
+                                        const std::string& snapshotFolder,
+                                        const std::string& gameFileName, SnapImageType type);
 
 }  // namespace qvr

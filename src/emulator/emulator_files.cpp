@@ -11,11 +11,12 @@ void readEmulatorFiles(const std::string& emulatorFolder, EmulatorBuild build, G
     readEmulatorGuiSettings(emulatorFolder, build, options);
 }
 
-void writeEmulatorFiles(const std::string& emulatorFolder, EmulatorBuild build,
+bool writeEmulatorFiles(const std::string& emulatorFolder, EmulatorBuild build,
                         const GameOptions& options, const std::string& saveDirectory,
                         MessageSink& messages) {
-    writeEmulatorSettings(emulatorFolder, build, options, saveDirectory, messages);
-    writeEmulatorGuiSettings(emulatorFolder, build, options);
+    const bool settingsWritten =
+        writeEmulatorSettings(emulatorFolder, build, options, saveDirectory, messages);
+    return writeEmulatorGuiSettings(emulatorFolder, build, options) && settingsWritten;
 }
 
 }  // namespace qvr

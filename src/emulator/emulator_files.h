@@ -13,7 +13,8 @@ class MessageSink;
 void readEmulatorFiles(const std::string& emulatorFolder, EmulatorBuild build, GameOptions& options,
                        MessageSink& messages);
 
-void writeEmulatorFiles(const std::string& emulatorFolder, EmulatorBuild build,
+// False when a file that is there could not be replaced.
+bool writeEmulatorFiles(const std::string& emulatorFolder, EmulatorBuild build,
                         const GameOptions& options, const std::string& saveDirectory,
                         MessageSink& messages);
 

@@ -100,16 +100,16 @@ void readEmulatorGuiSettings(const std::string& emulatorFolder, EmulatorBuild bu
     }
 }
 
-void writeEmulatorGuiSettings(const std::string& emulatorFolder, EmulatorBuild build,
+bool writeEmulatorGuiSettings(const std::string& emulatorFolder, EmulatorBuild build,
                               const GameOptions& options) {
     std::optional<GuiFileContent> file = loadGuiFile(emulatorFolder, build);
-    if (!file) return;
+    if (!file) return true;
     for (const GuiFileEntry& entry : GuiFileOffsetTable) {
         if (!entryBelongsTo(entry, build)) continue;
         if (entry.offset >= file->bytes.size()) file->bytes.resize(entry.offset + 1u, 0);
         file->bytes[entry.offset] = options.*entry.field;
     }
-    platform::writeFileAtomically(file->path, file->bytes.data(), file->bytes.size());
+    return platform::writeFileAtomically(file->path, file->bytes.data(), file->bytes.size()).ok();
 }
 
 }  // namespace qvr

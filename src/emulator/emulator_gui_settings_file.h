@@ -18,8 +18,8 @@ void readEmulatorGuiSettings(const std::string& emulatorFolder, EmulatorBuild bu
 
 // Writes the build's entries from `options`. An entry beyond the end of a short file extends
 // the file, the gap filled with zero bytes. The file is replaced as a whole; a failed write
-// leaves the old one intact.
-void writeEmulatorGuiSettings(const std::string& emulatorFolder, EmulatorBuild build,
+// leaves the old one intact: false then (a missing file is no failure).
+bool writeEmulatorGuiSettings(const std::string& emulatorFolder, EmulatorBuild build,
                               const GameOptions& options);
 
 }  // namespace qvr

@@ -54,7 +54,7 @@ std::optional<SettingsFileContent> loadSettingsFile(const std::string& emulatorF
     }
 }
 
-void writeSettingsFile(const SettingsFileContent& content, const std::string& text,
+bool writeSettingsFile(const SettingsFileContent& content, const std::string& text,
                        MessageSink& messages) {
     const std::string written = text + content.afterText;
     const platform::WriteResult result =
@@ -65,6 +65,7 @@ void writeSettingsFile(const SettingsFileContent& content, const std::string& te
         message += result.cause();
         messages.showMessage(message, kWriteFailedCaption);
     }
+    return result.ok();
 }
 
 }  // namespace
@@ -75,13 +76,13 @@ void readEmulatorSettings(const std::string& emulatorFolder, EmulatorBuild build
     if (content) readSettingsText(content->text, options);
 }
 
-void writeEmulatorSettings(const std::string& emulatorFolder, EmulatorBuild build,
+bool writeEmulatorSettings(const std::string& emulatorFolder, EmulatorBuild build,
                            const GameOptions& options, const std::string& saveDirectory,
                            MessageSink& messages) {
     std::optional<SettingsFileContent> content = loadSettingsFile(emulatorFolder, build, messages);
-    if (!content) return;
-    writeSettingsFile(*content, rewriteSettingsText(content->text, options, saveDirectory),
-                      messages);
+    if (!content) return true;
+    return writeSettingsFile(*content, rewriteSettingsText(content->text, options, saveDirectory),
+                             messages);
 }
 
 void writeEmulatorSaveDirectory(const std::string& emulatorFolder, EmulatorBuild build,

@@ -18,7 +18,8 @@ void readEmulatorSettings(const std::string& emulatorFolder, EmulatorBuild build
 // Rewrites the file from `options` and `saveDirectory`, keeping every other line. The file is
 // replaced as a whole, so a failed write leaves the old one intact: then "Could not open ZSNES
 // cfg for writing!" ("Error Writing Cfg"). Bytes from a zero byte on are kept as they stand.
-void writeEmulatorSettings(const std::string& emulatorFolder, EmulatorBuild build,
+// False only when the file is there and could not be replaced.
+bool writeEmulatorSettings(const std::string& emulatorFolder, EmulatorBuild build,
                            const GameOptions& options, const std::string& saveDirectory,
                            MessageSink& messages);
 

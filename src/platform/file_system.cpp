@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "platform/atomic_file.h"
@@ -192,6 +193,17 @@ bool fileExists(const std::string& path) {
 bool folderExists(const std::string& path) {
     auto st = statOf(path);
     return st && S_ISDIR(st->st_mode);
+}
+
+bool sameFolder(const std::string& a, const std::string& b) {
+    const auto first = statOf(a), second = statOf(b);
+    if (first && second) return first->st_dev == second->st_dev && first->st_ino == second->st_ino;
+    const auto normal = [](const std::string& path) {
+        std::string text = std::filesystem::path(path).lexically_normal().string();
+        while (text.size() > 1 && text.back() == '/') text.pop_back();
+        return text;
+    };
+    return normal(a) == normal(b);
 }
 
 std::optional<uint64_t> fileSize(const std::string& path) {

@@ -43,6 +43,9 @@ std::optional<std::string> resolvePath(const std::string& path);
 
 bool fileExists(const std::string& path);    // regular file (exact name)
 bool folderExists(const std::string& path);  // folder (exact name)
+// Two paths name the same folder: the same one on disk when both exist (through links and
+// other spellings too), else the same text once "." and ".." and doubled separators are gone.
+bool sameFolder(const std::string& a, const std::string& b);
 std::optional<uint64_t> fileSize(const std::string& path);
 std::optional<std::time_t> fileModified(const std::string& path);
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -67,20 +68,55 @@ int openNameLock(const std::string& name) {
 
 }  // namespace
 
-SingleInstanceLock::SingleInstanceLock(const std::string& name, const std::string& workingFolder) {
-    nameFd_ = lockOrClose(openNameLock(name)).fd;
-    // The folder itself is locked: no file is left in it, and every user and environment that
-    // can open the folder meets the lock. A folder that cannot be locked (a file system without
-    // locks) stops nobody.
-    const Lock folder =
-        lockOrClose(open(workingFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    folderFd_ = folder.fd;
-    folderBusy_ = folder.busy;
+namespace {
+
+// The lock file at `path` is still the one `fd` has open: a holder removes it when it lets go,
+// and a lock taken on a file removed meanwhile guards nothing.
+bool stillAtPath(int fd, const std::string& path) {
+    struct stat held {
+    }, named{};
+    return fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
+
+}  // namespace
+
+ExclusiveLock::ExclusiveLock(const std::string& path, Target target) {
+    if (target == Target::folder) {
+        const Lock lock = lockOrClose(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        fd_ = lock.fd;
+        busy_ = lock.busy;
+        return;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const Lock lock =
+            lockOrClose(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+        busy_ = lock.busy;
+        if (lock.fd < 0) return;
+        if (stillAtPath(lock.fd, path)) {
+            fd_ = lock.fd;
+            path_ = path;
+            return;
+        }
+        close(lock.fd);
+    }
+}
+
+ExclusiveLock::~ExclusiveLock() {
+    if (fd_ < 0) return;
+    // Removed while still held, so that whoever opens the name next makes a new file.
+    if (!path_.empty()) unlink(path_.c_str());
+    close(fd_);
+}
+
+// The working folder itself is locked: no file is left in it, and every user and environment
+// that can open the folder meets the lock.
+SingleInstanceLock::SingleInstanceLock(const std::string& name, const std::string& workingFolder)
+    : nameFd_(lockOrClose(openNameLock(name)).fd),
+      folder_(workingFolder, ExclusiveLock::Target::folder) {}
 
 SingleInstanceLock::~SingleInstanceLock() {
     if (nameFd_ >= 0) close(nameFd_);
-    if (folderFd_ >= 0) close(folderFd_);
 }
 
 }  // namespace qvr::platform

@@ -15,6 +15,9 @@ using CommandFunction = int (*)(const Arguments& arguments, std::ostream& out, s
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;  // some input could not be processed
 inline constexpr int kExitUsage = 2;    // the command line was wrong
+// Another QVR (the window or qvrtool) is using the home, or another launch plays from the save
+// folder: nothing was changed; try again later. The value of EX_TEMPFAIL.
+inline constexpr int kExitBusy = 75;
 
 // qvrtool info [--name NAME] FILE...: what the analysis finds in each raw image file.
 int infoCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);

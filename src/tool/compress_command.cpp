@@ -36,7 +36,8 @@ const char* const kCompressUsage =
     "        1 something was not compressed or moved (each is named on standard error, and\n"
     "        its files are where they were) or qvr.dat could not be written afterwards;\n"
     "        2 wrong command line; 3 no game listed (or no qvr.dat); 4 qvr.dat failed its CRC\n"
-    "        check or is damaged.\n";
+    "        check or is damaged; 75 another QVR (its window or another qvrtool) is using\n"
+    "        the home (not with --dry-run): nothing was changed.\n";
 
 namespace {
 
@@ -158,6 +159,13 @@ int compressCommand(const Arguments& arguments, std::ostream& out, std::ostream&
     if (!loadProgramState(HomeOptions{options->home, {}, {}}, app)) {
         err << "qvrtool compress: QVR's home folder cannot be created\n";
         return kExitFailure;
+    }
+    // A dry run changes nothing and may look while the window is open.
+    std::optional<platform::ExclusiveLock> homeLock;
+    if (!options->dryRun) {
+        if (!lockHome(app, "compress", err, homeLock)) return kExitBusy;
+        SilentMessages messages;
+        decideEmulator(app, messages);
     }
     switch (readLibraryFile(app.databasePath(), app.library, false)) {
         case LibraryLoadResult::notOpened:

@@ -2,9 +2,13 @@
 
 #include <filesystem>
 
+#include "app/launch_recovery.h"
 #include "app/program_home.h"
 #include "app/settings_file.h"
 #include "app/write_leftovers.h"
+#include "emulator/emulator_build_detection.h"
+#include "platform/atomic_file.h"
+#include "rom/format_text.h"
 
 namespace qvr::tool {
 
@@ -59,6 +63,26 @@ bool loadProgramState(const HomeOptions& options, AppState& app) {
     settings.saveDirectory = absoluteFolder(options.savePath.value_or(settings.saveDirectory));
     removeWriteLeftovers(app);
     return true;
+}
+
+bool lockHome(const AppState& app, std::string_view command, std::ostream& err,
+              std::optional<platform::ExclusiveLock>& lock) {
+    lock.emplace(app.programFolder, platform::ExclusiveLock::Target::folder);
+    if (!lock->busy()) return true;
+    err << "qvrtool " << command << ": QVR's home \"" << visibleText(app.programFolder)
+        << "\" is in use by another QVR (its window or another qvrtool); nothing was changed. "
+           "Try again when it has ended.\n";
+    return false;
+}
+
+void decideEmulator(AppState& app, MessageSink& messages) {
+    std::string executable = app.settings().emulatorExe;
+    if (!executable.empty() && executable.front() != '/')
+        executable = platform::joinPath(app.programFolder, executable);
+    app.emulator = detectEmulator(executable);
+    // Settings files of a launch killed part way, when the emulator has a folder of its own.
+    if (!app.emulator.folder.empty()) platform::removeStaleTemporaryFiles(app.emulator.folder);
+    recoverInterruptedLaunch(app, messages);
 }
 
 }  // namespace qvr::tool

@@ -4,8 +4,11 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "app/app_state.h"
+#include "model/user_interaction.h"
+#include "platform/single_instance.h"
 #include "tool/commands.h"
 
 namespace qvr::tool {
@@ -31,5 +34,17 @@ extern const char* const kHomeOptionsHelp;
 // in the program and save folders is cleared, as at QVR's start-up. False when no --home was
 // given and the home the rule chooses cannot be created.
 bool loadProgramState(const HomeOptions& options, AppState& app);
+
+// Every command that writes qvr.dat, qvr.cfg, save archives or the emulator's files holds the
+// lock that the window holds on its home while it is open, so that neither writes over what
+// the other has just written. Takes it into `lock`; false, with the reason on `err` (exit with
+// kExitBusy), while another QVR holds it.
+bool lockHome(const AppState& app, std::string_view command, std::ostream& err,
+              std::optional<platform::ExclusiveLock>& lock);
+
+// The configured emulator as start-up finds it (an executable given relative to the program
+// folder lies there), and what a launch killed part way left undone finished, as at the
+// window's start. Called with the home's lock held.
+void decideEmulator(AppState& app, MessageSink& messages);
 
 }  // namespace qvr::tool

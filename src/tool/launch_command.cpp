@@ -7,12 +7,9 @@
 #include "app/game_database.h"
 #include "app/launch_game.h"
 #include "app/save_data_watcher.h"
-#include "emulator/emulator_build_detection.h"
 #include "emulator/emulator_files.h"
 #include "emulator/emulator_runner.h"
 #include "library/game_list.h"
-#include "platform/atomic_file.h"
-#include "platform/file_system.h"
 #include "tool/commands.h"
 #include "tool/home_options.h"
 
@@ -30,7 +27,11 @@ const char* const kLaunchUsage =
     "        0 the game was played and its save files are packed; 1 the ROM is missing or\n"
     "        the emulator could not be started; 2 wrong command line; 3 no such game listed\n"
     "        (or no qvr.dat); 4 qvr.dat failed its CRC check or is damaged; 5 the save files\n"
-    "        could not be packed: they stay loose and the old save archive is untouched.\n";
+    "        could not be packed: they stay loose and the old save archive is untouched;\n"
+    "        1 also when the save folder holds a ROM by the name of the game's save files\n"
+    "        (they would replace it); 75 another QVR (its window or another qvrtool) is\n"
+    "        using the home, or another launch plays from the same save folder: nothing\n"
+    "        was changed.\n";
 
 namespace {
 
@@ -98,18 +99,6 @@ private:
     std::ostream& err_;
 };
 
-// The emulator as start-up finds it: its build and folder, and the general options that its
-// own files hold.
-void detectConfiguredEmulator(AppState& app, MessageSink& messages) {
-    std::string executable = app.settings().emulatorExe;
-    if (!executable.empty() && executable.front() != '/')
-        executable = platform::joinPath(app.programFolder, executable);
-    app.emulator = detectEmulator(executable);
-    // Settings files of a launch killed part way, when the emulator has a folder of its own.
-    if (!app.emulator.folder.empty()) platform::removeStaleTemporaryFiles(app.emulator.folder);
-    readEmulatorFiles(app.emulator.folder, app.emulator.build, app.defaultOptions(), messages);
-}
-
 const char* packingText(const SaveWatchResult& watched) {
     switch (watched.packing) {
         case SavePackResult::packed:
@@ -138,6 +127,8 @@ int launchCommand(const Arguments& arguments, std::ostream& out, std::ostream& e
         err << "qvrtool launch: QVR's home folder cannot be created\n";
         return kExitFailure;
     }
+    std::optional<platform::ExclusiveLock> homeLock;
+    if (!lockHome(app, "launch", err, homeLock)) return kExitBusy;
     switch (readLibraryFile(app.databasePath(), app.library, false)) {
         case LibraryLoadResult::notOpened:
             err << "qvrtool launch: no game database \"" << app.databasePath()
@@ -160,14 +151,26 @@ int launchCommand(const Arguments& arguments, std::ostream& out, std::ostream& e
     }
 
     ErrorStreamMessages messages(err);
-    detectConfiguredEmulator(app, messages);
+    decideEmulator(app, messages);
+    // The general options, as the emulator's own files hold them.
+    readEmulatorFiles(app.emulator.folder, app.emulator.build, app.defaultOptions(), messages);
     SharedSignals signals;
     SaveDataWatcher watcher(signals);
     const auto runner = makeEmulatorRunner(app.emulator, app.programFolder);
     LaunchWaiter waiter;
     const LaunchResult launched =
         launchGame(app, signals, selection, {messages, *runner, waiter, watcher});
-    if (launched.outcome == LaunchOutcome::romNotFound) return kExitFailure;
+    switch (launched.outcome) {
+        case LaunchOutcome::noGameSelected:
+        case LaunchOutcome::romNotFound:
+        case LaunchOutcome::romInSaveFolder:
+            return kExitFailure;
+        case LaunchOutcome::saveFolderBusy:
+            return kExitBusy;
+        case LaunchOutcome::emulatorNotStarted:
+        case LaunchOutcome::played:
+            break;
+    }
     const SaveWatchResult watched = watcher.wait().value_or(SaveWatchResult{});
 
     const bool played = launched.outcome == LaunchOutcome::played;

@@ -29,7 +29,11 @@ void printUsage(std::ostream& out) {
            "Commands:\n";
     for (const Command& command : kCommands) out << "  " << command.usage;
     out << "\nOptions:\n  -h, --help  show this help\n  --version   show the version\n\n"
-        << kProgramHomeHelp;
+        << kProgramHomeHelp
+        << "\nscan, launch and compress (but with --dry-run) use the home as the window does and\n"
+           "not beside it: while the window or another of them has the home open they change\n"
+           "nothing and exit with code 75. info and compress --dry-run only read, and report\n"
+           "writes nothing but its report: they run at any time.\n";
 }
 
 int run(const Arguments& arguments) {

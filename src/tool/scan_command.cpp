@@ -21,7 +21,8 @@ const char* const kScanUsage =
     "        is answered No. Exit codes: 0 qvr.dat written; 1 the ROM folder is missing, the\n"
     "        scan failed (a write in its work folder failed; qvr.dat is left as it was) or\n"
     "        qvr.dat could not be written; 2 wrong command line; 3 no games found (qvr.dat\n"
-    "        now holds no games).\n";
+    "        now holds no games); 75 another QVR (its window or another qvrtool) is using\n"
+    "        the home: nothing was changed.\n";
 
 const char* const kThreadsOptionHelp =
     "  --threads N      examine images on up to N threads (default: the number of cores);\n"
@@ -96,10 +97,13 @@ int scanCommand(const Arguments& arguments, std::ostream& out, std::ostream& err
         err << "qvrtool scan: QVR's home folder cannot be created\n";
         return kExitFailure;
     }
+    std::optional<platform::ExclusiveLock> homeLock;
+    if (!lockHome(app, "scan", err, homeLock)) return kExitBusy;
+    SilentMessages messages;
+    decideEmulator(app, messages);
     const std::string& romPath = app.settings().romPath;
     SharedSignals signals;
     TerminalProgress progress(err);
-    SilentMessages messages;
     const ScanResult result = runLibraryScan(app, signals, progress, messages, options->scan);
     if (result.status == ScanStatus::romPathMissing) {
         err << "qvrtool scan: the ROM folder \"" << visibleText(romPath) << "\" does not exist\n";

@@ -33,6 +33,11 @@ bool opensForReading(const std::string& path) {
     return file.isFile() && file.isReadable();
 }
 
+// A save folder that is the ROM folder would give a game's save archive the name of its ROM
+// archive, and pack a raw ROM as one of its save files.
+const std::string kSaveIsRomPath =
+    "The Save path must not be the ROM path:\nthe save files would replace the ROMs.";
+
 using Row = ControlRow<FrontendSettings>;
 using K = ControlKind;
 using S = FrontendSettings;
@@ -244,6 +249,9 @@ bool CFrontendCfgDlg::validateFields() {
         {fields_.romPath.empty(), "You must specify a ROM path", "Invalid ROM path"},
         {fields_.saveDirectory.empty(), "You must specify a Save path", "Invalid Save path"},
         {fields_.snapshotPath.empty(), "You must specify a Snap path", "Invalid Snap path"},
+        {platform::sameFolder(inProgramFolder(fields_.romPath),
+                              inProgramFolder(fields_.saveDirectory)),
+         kSaveIsRomPath, "Invalid Save path"},
         // The first-run folders lie in the working folder, whose path may be long already.
         {tooLong(fields_.emulatorExe), kPathTooLong, "Invalid ZSnes EXE"},
         {tooLong(fields_.romPath), kPathTooLong, "Invalid ROM path"},
@@ -258,6 +266,10 @@ bool CFrontendCfgDlg::validateFields() {
         }
     }
     return true;
+}
+
+std::string CFrontendCfgDlg::inProgramFolder(const std::string& path) const {
+    return !path.empty() && path.front() == '/' ? path : platform::joinPath(programFolder_, path);
 }
 
 void CFrontendCfgDlg::accept() {

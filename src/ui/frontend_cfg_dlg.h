@@ -31,6 +31,8 @@ private:
     void showFields();
     void readControls();
     bool validateFields();
+    // A folder as the settings give it; a relative one lies in the program folder.
+    std::string inProgramFolder(const std::string& path) const;
 
     void onBrowseExecutable();
     void onBrowseRomFolder();

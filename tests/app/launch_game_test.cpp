@@ -5,6 +5,8 @@
 #include "app/game_database.h"
 #include "app/launch_fixture.h"
 #include "imaging/picture_file.h"
+#include "platform/atomic_file.h"
+#include "platform/single_instance.h"
 #include "support/small_disk.h"
 
 namespace qvr::test {
@@ -215,19 +217,128 @@ TEST_F(LaunchGame, EarlierScreenshotsAreSetAsideAndComeBackUnconverted) {
     EXPECT_EQ(readText(saveFile("IMAG0000.BMP")), "from an earlier run");
 }
 
-TEST_F(LaunchGame, TheSetAsideFolderNeverFollowsALink) {
+// Whatever already has the name qvrpictmp in the save folder is the user's: a link, a folder of
+// their own files (screenshots too), a file. It is left exactly as it was.
+TEST_F(LaunchGame, TheScreenshotsSetAsideNeverTouchWhatIsAlreadyThere) {
+    enum class Kind { link, folder, file };
+    for (const Kind kind : {Kind::link, Kind::folder, Kind::file}) {
+        SCOPED_TRACE(int(kind));
+        std::filesystem::remove_all(save());
+        std::filesystem::remove_all(dir.file("snap"));
+        std::filesystem::remove_all(dir.file("elsewhere"));
+        std::filesystem::create_directory(save());
+        std::filesystem::create_directory(dir.file("elsewhere"));
+        dir.write("elsewhere/IMAG0009.png", "the user's own picture");
+        dir.write("elsewhere/notes.txt", "keep me");
+        if (kind == Kind::link)
+            std::filesystem::create_directory_symlink(dir.file("elsewhere"), saveFile("qvrpictmp"));
+        else if (kind == Kind::folder)
+            std::filesystem::copy(dir.file("elsewhere"), saveFile("qvrpictmp"));
+        else
+            dir.write("save/qvrpictmp", "a file of the user's");
+        RomInfo& game = addGame("Hero.smc");
+        dir.write("save/IMAG0000.BMP", "earlier");
+
+        launch(&game, "imag:bmp");
+
+        EXPECT_EQ(namesIn(dir.file("elsewhere")),
+                  (std::vector<std::string>{"IMAG0009.png", "notes.txt"}));
+        if (kind == Kind::link) {
+            EXPECT_TRUE(std::filesystem::is_symlink(saveFile("qvrpictmp")));
+        } else if (kind == Kind::folder) {
+            EXPECT_EQ(namesIn(saveFile("qvrpictmp")),
+                      (std::vector<std::string>{"IMAG0009.png", "notes.txt"}));
+            EXPECT_EQ(readText(saveFile("qvrpictmp/notes.txt")), "keep me");
+        } else {
+            EXPECT_EQ(readText(saveFile("qvrpictmp")), "a file of the user's");
+        }
+        EXPECT_EQ(readText(saveFile("IMAG0000.BMP")), "earlier");
+        EXPECT_EQ(namesIn(dir.file("snap")), std::vector<std::string>{"Hero_1.png"});
+        EXPECT_EQ(namesIn(save()), (std::vector<std::string>{"IMAG0000.BMP", "qvrpictmp"}))
+            << "the folder of a launch's own is gone";
+        app.library.games.clear();
+    }
+}
+
+// The window and qvrtool alike: a second launch from a save folder that a launch is playing
+// from (from this home or another) changes nothing and says so.
+TEST_F(LaunchGame, ASecondLaunchFromTheSameSaveFolderIsRefused) {
     RomInfo& game = addGame("Hero.smc");
-    std::filesystem::create_directory(dir.file("elsewhere"));
-    dir.write("elsewhere/precious.txt", "keep me");
-    std::filesystem::create_directory_symlink(dir.file("elsewhere"), saveFile("qvrpictmp"));
-    dir.write("save/IMAG0000.BMP", "earlier");
+    writeZip(saveFile("Hero.zip"), {{"Hero.zst", "A"}});
+    const std::string archive = readText(saveFile("Hero.zip"));
+    {
+        platform::ExclusiveLock playing(saveFile(".qvr-launch.lock"),
+                                        platform::ExclusiveLock::Target::file);
+        ASSERT_TRUE(playing.held());
 
-    launch(&game, "imag:bmp");
+        EXPECT_EQ(launch(&game, "state").result.outcome, LaunchOutcome::saveFolderBusy);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].caption, kSaveFolderBusyCaption);
+        EXPECT_NE(messages.shown[0].text.find(save()), std::string::npos);
+        EXPECT_FALSE(readStandinRecord(dir.file("record.txt")).found);
+        EXPECT_EQ(readText(saveFile("Hero.zip")), archive);
+    }
+    // A lock nobody holds any more, as a killed launch leaves its file, blocks nothing.
+    dir.write("save/.qvr-launch.lock", "");
+    EXPECT_EQ(launch(&game, "state").result.outcome, LaunchOutcome::played);
+    EXPECT_EQ(namesIn(save()), std::vector<std::string>{"Hero.zip"});
+}
 
-    EXPECT_EQ(namesIn(dir.file("elsewhere")), std::vector<std::string>{"precious.txt"});
-    EXPECT_TRUE(std::filesystem::is_symlink(saveFile("qvrpictmp")));
-    EXPECT_EQ(readText(saveFile("IMAG0000.BMP")), "earlier");
-    EXPECT_EQ(namesIn(dir.file("snap")), std::vector<std::string>{"Hero_1.png"});
+// When the save folder holds the ROM, the save archive would be the ROM archive's name and a raw
+// ROM would be packed as a save file and deleted: the launch is refused instead.
+TEST_F(LaunchGame, ARomInTheSaveFolderIsNeverTakenForASaveFile) {
+    struct Case {
+        std::string fileName, subfolder, saveFolder;
+    };
+    const std::vector<Case> cases = {
+        {"Rally Sprint.zip", "", "games"},
+        {"Star Pilot.smc", "", "games/"},
+        {"Star Pilot.smc", "SUB", "games/SUB"},
+        // Another game of the same name, whose ROM the save folder holds.
+        {"Star Pilot.sfc", "SUB", "games"},
+    };
+    addGame("Star Pilot.smc");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName + " in " + c.saveFolder);
+        messages.shown.clear();
+        RomInfo& game = addGame(c.fileName, c.subfolder);
+        const std::string rom = dir.file("games/Star Pilot.smc");
+        const std::string romBytes = readText(rom);
+        app.settings().saveDirectory = dir.file(c.saveFolder);
+
+        EXPECT_EQ(launch(&game, "srm").result.outcome, LaunchOutcome::romInSaveFolder);
+
+        EXPECT_EQ(readText(rom), romBytes);
+        EXPECT_EQ(readText(dir.file("games/Rally Sprint.zip")), romBytes);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].caption, kRomInSaveFolderCaption);
+        EXPECT_FALSE(readStandinRecord(dir.file("record.txt")).found);
+    }
+}
+
+// Screenshots whose snapshots could not be written (the snapshot folder was full) are converted
+// as their own game's by a later launch, of any game, rather than set aside as the user's.
+TEST_F(LaunchGame, ScreenshotsNotWrittenForAFullSnapshotFolderAreConvertedLater) {
+    RomInfo& hero = addGame("Hero.smc");
+    RomInfo& other = addGame("Other.smc");
+    app.settings().snapImageType = SnapImageType::bmp;
+    dir.write("save/IMAG0000.png", "the user's own, never converted");
+    platform::AtomicWriteFaults full;
+    full.bytesPerFile = 20000;  // a snapshot is some 170 KB; the journals and settings fit
+    platform::setAtomicWriteFaultsForTesting(full);
+    const Launched first = launch(&hero, "imag:bmp");
+    platform::setAtomicWriteFaultsForTesting({});
+    ASSERT_EQ(first.result.screenshotsNotConverted, 1);
+    ASSERT_EQ(namesIn(save()), (std::vector<std::string>{"IMAG0000.bmp", "IMAG0000.png"}));
+
+    const Launched later = launch(&other, "");
+
+    EXPECT_EQ(later.result.pendingConverted, 1);
+    EXPECT_EQ(namesIn(dir.file("snap")), std::vector<std::string>{"Hero_1.bmp"});
+    EXPECT_TRUE(loadPictureFile(dir.file("snap/Hero_1.bmp"), PictureFormat::bmp));
+    EXPECT_EQ(namesIn(save()), std::vector<std::string>{"IMAG0000.png"});
+    EXPECT_EQ(readText(saveFile("IMAG0000.png")), "the user's own, never converted");
+    EXPECT_EQ(launch(&other, "").result.pendingConverted, 0) << "converted once";
 }
 
 TEST_F(LaunchGame, SettingsChangedInTheEmulatorBecomeTheGamesOwnAndTheDefaultsReturn) {

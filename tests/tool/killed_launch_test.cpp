@@ -10,8 +10,11 @@
 #include <map>
 #include <thread>
 
+#include "app/default_options.h"
 #include "app/game_database.h"
 #include "app/settings_file.h"
+#include "emulator/emulator_build_detection.h"
+#include "emulator/emulator_files.h"
 #include "library/scan_fixtures.h"
 #include "support/standin_record.h"
 #include "tool/kill_points.h"
@@ -235,6 +238,56 @@ TEST_F(KilledLaunch, NeverLosesSaveData) {
     EXPECT_EQ(data.at("Hero.srm"), newSram);
     EXPECT_EQ(data.at("Hero.cht"), cheats);
     EXPECT_FALSE(fs::exists(folder.file("save/Hero.srm")));
+}
+
+// A launch of a game with options of its own killed at any moment, while the emulator runs
+// above all: the next start, of the window or of qvrtool, finds the general settings in the
+// emulator's files, never the game's, and takes them for the general options.
+TEST_F(KilledLaunch, TheNextStartFindsTheGeneralSettingsNotTheGamesOwn) {
+    useEmulator(kDosBuild);
+    const Bytes database = folder.read("home/qvr.dat");
+    const auto handledOptions = [&] {
+        GameOptions options{};
+        SilentMessages silent;
+        readEmulatorFiles(folder.file("emu"), EmulatorBuild::dos, options, silent);
+        return options;
+    };
+    const GameOptions general = handledOptions();
+    ::setenv("QVR_STANDIN_ACTIONS", "sleep:400", 1);
+    const auto moments = killMoments(launched(), 24);
+    int failures = 0, finished = 0, gameOptionsFound = 0;
+    for (size_t i = 0; i < moments.size(); ++i) {
+        restoreEmulatorFiles();
+        finished += runQvrtoolKilledAfter(launchArguments(), moments[i], output);
+        gameOptionsFound += !sameOptions(handledOptions(), general);
+        // Every other kill is followed by the window's start, the others by qvrtool's.
+        GameOptions read{};
+        if (i % 2 == 0) {
+            AppState app;
+            app.programFolder = folder.file("home");
+            ASSERT_TRUE(loadSettings(app.settingsPath(), app.config));
+            SilentMessages silent;
+            refreshDefaultOptions(app, silent);
+            read = app.defaultOptions();
+        } else {
+            const ToolProcess scan = runQvrtool(output, {"scan", "--home", folder.file("home")});
+            EXPECT_EQ(scan.exitCode, 0) << scan.err;
+            folder.write("home/qvr.dat", database);
+            read = handledOptions();
+        }
+        const bool kept = read.frameskip == general.frameskip &&
+                          read.fpsAtStart == general.fpsAtStart &&
+                          sameOptions(handledOptions(), general);
+        EXPECT_TRUE(kept) << "the game's options stand as the general ones after a kill at "
+                          << std::chrono::duration<double>(moments[i]).count() << " s";
+        failures += !kept;
+    }
+    std::printf(
+        "[ figures  ] %zu kills up to %.2f s (%d launches had finished), %d left the game's "
+        "options in the emulator's files; general settings replaced after the next start: %d\n",
+        moments.size(), std::chrono::duration<double>(moments.back()).count(), finished,
+        gameOptionsFound, failures);
+    EXPECT_GT(gameOptionsFound, 0) << "no kill fell while the game ran";
 }
 
 }  // namespace

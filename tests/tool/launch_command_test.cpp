@@ -2,18 +2,22 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "app/game_database.h"
 #include "app/settings_file.h"
 #include "archive/zip_archive.h"
 #include "emulator/emulator_fixtures.h"
 #include "platform/file_system.h"
+#include "platform/single_instance.h"
 #include "support/child_process.h"
 #include "support/scoped_environment.h"
 #include "support/small_disk.h"
 #include "support/standin_record.h"
 #include "support/standin_runners.h"
+#include "tool/kill_points.h"
 #include "tool/tool_process.h"
 
 namespace qvr::test {
@@ -96,6 +100,81 @@ TEST_F(LaunchTool, ExitCodesSayWhatWentWrong) {
     const ToolProcess help = runQvrtool(folder, {"launch", "--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("Exit codes:"), std::string::npos);
+}
+
+// Two launches of one game at once, from the same home or from two homes sharing the save
+// folder: the second is refused with exit code 75 and the first keeps every state it saves.
+TEST_F(LaunchTool, ASecondLaunchFromTheSameSaveFolderIsRefusedAndNoStateIsLost) {
+    std::filesystem::create_directory(folder.file("home2"));
+    for (const char* name : {"qvr.cfg", "qvr.dat"})
+        std::filesystem::copy_file(folder.file(std::string("home/") + name),
+                                   folder.file(std::string("home2/") + name));
+    int refused = 0, statesLost = 0;
+    const int trials = 3;
+    for (int trial = 0; trial < trials; ++trial) {
+        std::filesystem::remove(folder.file("record.txt"));
+        std::filesystem::remove(folder.file("save/Hero.zip"));
+        ::setenv("QVR_STANDIN_ACTIONS", "state,sleep:600,state", 1);
+        const pid_t first = startQvrtool({"launch", "--home", home(), "Hero.smc"},
+                                         folder.file("first.out"), folder.file("first.err"));
+        ASSERT_GT(first, 0);
+        for (int wait = 0; wait < 1000 && !std::filesystem::exists(folder.file("record.txt"));
+             ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(std::filesystem::exists(folder.file("record.txt")));
+
+        for (const char* other : {"home", "home2"}) {
+            const ToolProcess second =
+                runQvrtool(folder, {"launch", "--home", folder.file(other), "Hero.smc"});
+            EXPECT_EQ(second.exitCode, 75) << other << ": " << second.err;
+            refused += second.exitCode == 75;
+        }
+        int status = 0;
+        waitpid(first, &status, 0);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const std::string last = "QVR stand-in state 2 of Hero\n";
+        const auto packed = archiveEntries(folder.file("save/Hero.zip"));
+        const bool whole = packed && packed->count("Hero.zst") &&
+                           packed->at("Hero.zst") == std::vector<uint8_t>(last.begin(), last.end());
+        EXPECT_TRUE(whole) << "the state the first launch saved last";
+        statesLost += !whole;
+    }
+    const ToolProcess busy = runQvrtool(folder, {"launch", "--help"});
+    EXPECT_NE(busy.out.find("75"), std::string::npos);
+    std::printf(
+        "[ figures  ] %d trials of two launches at once: %d of %d second launches "
+        "refused, %d states lost\n",
+        trials, refused, 2 * trials, statesLost);
+}
+
+// The window holds its home for as long as it is open: qvrtool's commands that write there wait
+// for it to close (exit code 75, nothing changed); those that only read run.
+TEST_F(LaunchTool, CommandsThatWriteTheHomeAreRefusedWhileTheWindowHasItOpen) {
+    const std::vector<uint8_t> database = folder.read("home/qvr.dat");
+    platform::SingleInstanceLock window("QVR window of this test", home());
+    ASSERT_TRUE(window.acquired());
+    struct Case {
+        std::vector<std::string> arguments;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {{"launch", "--home", home(), "Hero.smc"}, true},
+        {{"scan", "--home", home()}, true},
+        {{"compress", "--home", home()}, true},
+        {{"compress", "--dry-run", "--home", home()}, false},
+        {{"report", "--home", home()}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.arguments[1]);
+        const ToolProcess run = runQvrtool(folder, c.arguments);
+        EXPECT_EQ(run.exitCode == 75, c.refused) << run.exitCode << run.err;
+        if (c.refused) {
+            EXPECT_NE(run.err.find("in use by another QVR"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(folder.read("home/qvr.dat"), database);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("record.txt")));
+    EXPECT_TRUE(std::filesystem::exists(folder.file("games/Hero.smc"))) << "nothing compressed";
 }
 
 TEST_F(LaunchTool, SaveFilesThatCannotBePackedStayLooseWithExitCode5) {

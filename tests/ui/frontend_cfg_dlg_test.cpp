@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <filesystem>
 
 #include "archive/folder_path.h"
 #include "platform/file_system.h"
@@ -104,6 +105,33 @@ TEST_F(FrontendCfgDlgTest, OkCreatesTheSaveAndSnapshotFoldersAndHandsBackTheFiel
     EXPECT_EQ(chosen.extraSwitches, "-m -v 2");
     EXPECT_EQ(chosen.scanAppendPrompt, 1);
     EXPECT_EQ(findControl<QLabel>(dialog.get(), kSlideshowDelayValue)->text(), "17");
+}
+
+// A save folder that is the ROM folder, however it is spelt, is refused: the save archives
+// would take the ROM archives' names and raw ROMs would be packed as save files.
+TEST_F(FrontendCfgDlgTest, TheSaveFolderMayNotBeTheRomFolder) {
+    const std::string roms = home.file("roms");
+    std::filesystem::create_directories(roms);
+    std::filesystem::create_directory_symlink(roms, home.file("link"));
+    const Message refused{
+        "The Save path must not be the ROM path:\nthe save files would replace the ROMs.",
+        "Invalid Save path"};
+    for (const std::string& save : {roms, roms + "/", home.file("link"), std::string("roms")}) {
+        SCOPED_TRACE(save);
+        settings.romPath = roms;
+        settings.saveDirectory = save;
+        messages.shown.clear();
+        auto dialog = open();
+        click(*dialog, kOk);
+        EXPECT_EQ(messages.shown, std::vector<Message>{refused});
+        EXPECT_FALSE(accepted(*dialog));
+    }
+    settings.saveDirectory = home.file("roms/save");
+    messages.shown.clear();
+    auto dialog = open();
+    click(*dialog, kOk);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(accepted(*dialog)) << "a folder of its own inside the ROM folder will do";
 }
 
 TEST_F(FrontendCfgDlgTest, UntickingTheLastCountryTicksTheOther) {
