@@ -12,7 +12,8 @@ namespace qvr {
 void refreshDefaultOptions(AppState& state, MessageSink& messages) {
     // A DOS run that never ended may have left a game's save files under a short alias: they
     // get their own names back before anything looks at the save folder.
-    undoInterruptedSwap(dosNameJournalPath(state.programFolder));
+    undoInterruptedSwap(dosNameJournalPath(state.programFolder),
+                        state.inProgramFolder(state.settings().saveDirectory));
     state.emulator = detectEmulator(state.settings().emulatorExe);
     // A launch killed while it wrote the emulator's settings files left its temporary files
     // there, in a folder no other clean-up visits when the emulator lives apart from QVR.

@@ -23,6 +23,8 @@ inline constexpr char kRomNotFoundCaption[] = "Rom not found!";
 // When the program that runs the emulator (Wine, DOSBox) is missing, or cannot pass it what it
 // needs: the text says which and what to do.
 inline constexpr char kEmulatorNotStartedCaption[] = "Emulator not started!";
+// When the game's save archive could not be unpacked whole.
+inline constexpr char kSaveArchiveCaption[] = "Save Archive Error!";
 
 // The selected item of the game list; `game` is null when nothing is selected.
 struct LaunchSelection {
@@ -54,6 +56,19 @@ enum class LaunchOutcome {
     emulatorNotStarted,  // the steps after the run ran at once; or, when the runner's program
                          // is missing, its message was shown and nothing else happened
     played,              // the emulator ran and ended
+    saveArchiveNotUnpacked,  // the save folder took no more of the save archive: what was
+                             // unpacked is removed, the archive is as it was, a message says
+                             // why, and the emulator was not started
+};
+
+// What became of the game's save archive before the run.
+enum class SaveArchiveUnpack {
+    unpacked,     // unpacked whole, or there was none
+    setAside,     // damaged: moved to `damagedArchive`, never to be replaced; the game ran with
+                  // the files that could be read (a message said so)
+    damagedKept,  // damaged, and it could not be moved aside: the save files were not packed
+                  // after the run, so the archive stays as it is (a message said so)
+    notUnpacked,  // see LaunchOutcome::saveArchiveNotUnpacked
 };
 
 struct LaunchResult {
@@ -63,6 +78,9 @@ struct LaunchResult {
     int screenshotsNotConverted = 0;  // new emulator screenshots left in the save folder
     bool optionsLearned = false;      // the game's own options were changed and qvr.dat saved
     bool librarySaved = false;        // that save succeeded
+    SaveArchiveUnpack saveArchive = SaveArchiveUnpack::unpacked;
+    std::string damagedArchive;  // where a damaged save archive was set aside
+    std::string problem;         // the cause, when the archive was not unpacked or not set aside
 };
 
 // The launch of the selected game. Runs on the caller's thread and returns after the emulator
