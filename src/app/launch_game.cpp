@@ -83,8 +83,7 @@ std::string unpackAdvice(int error) {
 // Files left loose by a packing that failed are newer than the archive's copies and stay. False
 // when the save folder took no more of it: what was unpacked is removed again, the archive is
 // left as it was, and the game must not run without its saves.
-bool unpackSaveArchive(const SaveStateHistory& files, LaunchResult& result,
-                       MessageSink& messages) {
+bool unpackSaveArchive(const SaveStateHistory& files, LaunchResult& result, MessageSink& messages) {
     ExtractReport report;
     switch (ExtractArchive(files.archivePath(), files.folder(), kNoEntrySizeLimit,
                            ExistingFile::keepNewer, &report)) {

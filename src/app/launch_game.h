@@ -51,11 +51,11 @@ struct LaunchServices {
 };
 
 enum class LaunchOutcome {
-    noGameSelected,      // message shown; nothing else happened
-    romNotFound,         // message shown; nothing else happened
-    emulatorNotStarted,  // the steps after the run ran at once; or, when the runner's program
-                         // is missing, its message was shown and nothing else happened
-    played,              // the emulator ran and ended
+    noGameSelected,          // message shown; nothing else happened
+    romNotFound,             // message shown; nothing else happened
+    emulatorNotStarted,      // the steps after the run ran at once; or, when the runner's program
+                             // is missing, its message was shown and nothing else happened
+    played,                  // the emulator ran and ended
     saveArchiveNotUnpacked,  // the save folder took no more of the save archive: what was
                              // unpacked is removed, the archive is as it was, a message says
                              // why, and the emulator was not started

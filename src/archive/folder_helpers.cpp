@@ -70,8 +70,7 @@ EntryWrite writeEntry(UnzipArchive& archive, const ZipEntryInfo& info, const std
     if (!file.isOpen()) return refused(file.result().error);
     file.limitPermissionsTo(archivePath);
     const ZipResult read = archive.readCurrentInPieces(
-        [&file](const uint8_t* data, size_t size) { return file.write(data, size); },
-        maxEntrySize);
+        [&file](const uint8_t* data, size_t size) { return file.write(data, size); }, maxEntrySize);
     if (!file.result().ok()) return refused(file.result().error);
     if (!read.ok()) return EntryWrite::damaged;
     // The archive keeps the entry: its copy need not wait for the disk (and, carrying the

@@ -151,7 +151,8 @@ ArchiveWriteResult addMember(zipFile archive, PreviousEntries& previous, Archive
 ArchiveWriteResult writeMembers(platform::AtomicFile& file, const std::string& target,
                                 std::vector<ArchiveMember>& members) {
     zlib_filefunc64_def io = atomicFileIo(file);
-    ZipHandle archive(zipOpen2_64(file.temporaryPath().c_str(), APPEND_STATUS_CREATE, nullptr, &io));
+    ZipHandle archive(
+        zipOpen2_64(file.temporaryPath().c_str(), APPEND_STATUS_CREATE, nullptr, &io));
     if (!archive) return ArchiveWriteResult::writeFailed;
     PreviousEntries previous(target);
     std::vector<uint8_t> buffer(kPieceSize);
@@ -222,7 +223,8 @@ ArchiveWriteResult writeVerifiedArchive(const std::string& target,
     ArchiveWriteResult result = writeMembers(archive, target, members);
     if (result == ArchiveWriteResult::writeFailed)
         return failed(result, archive.result().ok() ? 0 : archive.result().error);
-    if (result == ArchiveWriteResult::written && !archiveReadsBack(archive.temporaryPath(), members))
+    if (result == ArchiveWriteResult::written &&
+        !archiveReadsBack(archive.temporaryPath(), members))
         result = ArchiveWriteResult::verifyFailed;
     if (result != ArchiveWriteResult::written) return failed(result, 0);
     // Flushed, renamed and its folder flushed: the archive is on the disk under its own name
@@ -245,8 +247,7 @@ bool archiveHoldsSources(const std::string& archivePath, std::vector<ArchiveMemb
         const auto size = platform::fileSize(member.path);
         if (error || !size) return false;
         member.size = *size;
-        if (unzLocateFile(unz(archive), member.entryName.c_str(), kWithoutRegardToCase) !=
-                UNZ_OK ||
+        if (unzLocateFile(unz(archive), member.entryName.c_str(), kWithoutRegardToCase) != UNZ_OK ||
             !entryEqualsSource(unz(archive), member, entry, file))
             return false;
     }

@@ -104,7 +104,7 @@ ZipResult UnzipArchive::readCurrent(std::vector<uint8_t>& out, uint64_t maxSize)
 
 template <typename At, typename Took>
 ZipResult UnzipArchive::readEntry(uint64_t maxSize, uint64_t chunkSize, uint64_t capacity, At at,
-                                    Took took) {
+                                  Took took) {
     if (!handle_) return resultOf(UNZ_PARAMERROR);
     auto info = currentInfo();
     if (!info) return resultOf(UNZ_BADZIPFILE);
@@ -120,16 +120,17 @@ ZipResult UnzipArchive::readEntry(uint64_t maxSize, uint64_t chunkSize, uint64_t
 }
 
 ZipResult UnzipArchive::readCurrentInto(uint8_t* dest, size_t capacity, uint64_t maxSize) {
-    return readEntry(maxSize, uint64_t(1) << 30, capacity, [dest](uint64_t used) {
-        return dest + used;
-    }, [](const uint8_t*, size_t) { return true; });
+    return readEntry(
+        maxSize, uint64_t(1) << 30, capacity, [dest](uint64_t used) { return dest + used; },
+        [](const uint8_t*, size_t) { return true; });
 }
 
-ZipResult UnzipArchive::readCurrentInPieces(
-    const std::function<bool(const uint8_t*, size_t)>& take, uint64_t maxSize) {
+ZipResult UnzipArchive::readCurrentInPieces(const std::function<bool(const uint8_t*, size_t)>& take,
+                                            uint64_t maxSize) {
     std::vector<uint8_t> piece(kPieceSize);
-    return readEntry(maxSize, piece.size(), std::numeric_limits<uint64_t>::max(),
-                       [&piece](uint64_t) { return piece.data(); }, take);
+    return readEntry(
+        maxSize, piece.size(), std::numeric_limits<uint64_t>::max(),
+        [&piece](uint64_t) { return piece.data(); }, take);
 }
 
 ZipWriter::ZipWriter(const std::string& path)

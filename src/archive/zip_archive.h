@@ -32,7 +32,7 @@ struct ZipResult {
 };
 
 struct ZipEntryInfo {
-    std::string name;  // in UTF-8 (zip_names.h), from at most 255 stored bytes
+    std::string name;               // in UTF-8 (zip_names.h), from at most 255 stored bytes
     uint64_t uncompressedSize = 0;  // as declared: not to be trusted
     uint64_t compressedSize = 0;
     uint32_t dosDateTime = 0;

@@ -51,7 +51,8 @@ std::string runFolderBase() {
 
 // A folder of the run's own.
 std::optional<std::string> makeRunFolder() {
-    std::string pattern = platform::joinPath(runFolderBase(), std::string(kRunFolderPrefix) + "XXXXXX");
+    std::string pattern =
+        platform::joinPath(runFolderBase(), std::string(kRunFolderPrefix) + "XXXXXX");
     if (mkdtemp(pattern.data()) == nullptr) return std::nullopt;
     return pattern;
 }
@@ -63,8 +64,8 @@ void clearRunFolder(const std::string& path) {
     for (const std::string& folder : {drives, path}) {
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-            const bool made = entry.is_symlink() || (folder == path && entry.path().filename() ==
-                                                                           kConfigurationName);
+            const bool made = entry.is_symlink() ||
+                              (folder == path && entry.path().filename() == kConfigurationName);
             if (made) platform::deleteFile(entry.path().string());
         }
         platform::removeFolder(folder);
@@ -207,7 +208,8 @@ std::optional<std::string> dosBoxConfiguration(const DosBoxScript& script) {
 int removeStaleDosBoxRunFolders() {
     int removed = 0;
     const std::string base = runFolderBase();
-    for (const platform::DirEntry& entry : platform::findFiles(base, std::string(kRunFolderPrefix) + "*")) {
+    for (const platform::DirEntry& entry :
+         platform::findFiles(base, std::string(kRunFolderPrefix) + "*")) {
         const std::string path = platform::joinPath(base, entry.name);
         // Only a private folder of our own: one of another user, or a link, is none of ours.
         struct stat folder {};

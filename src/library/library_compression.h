@@ -44,7 +44,7 @@ enum class CompressionProblem {
 struct CompressionFailure {
     std::string what;  // the game (and which archive), or the file that was not moved
     CompressionProblem problem;
-    int error = 0;       // errno of the step that failed, when known
+    int error = 0;            // errno of the step that failed, when known
     std::string folder = {};  // the folder the archive was to be written in, when not written
 };
 
@@ -53,8 +53,8 @@ struct CompressionResult {
     bool romFolderOnCdRom = false;  // no ROM was packed, and no rescan follows
     int archivesMade = 0;
     int filesPacked = 0;
-    int filesSetAside = 0;         // into qvr_save_exists
-    int filesUnmatched = 0;        // into qvr_unmatched
+    int filesSetAside = 0;   // into qvr_save_exists
+    int filesUnmatched = 0;  // into qvr_unmatched
     // ROM files that a killed run left beside their finished archive, found equal to its
     // entries and deleted.
     int leftoversRemoved = 0;

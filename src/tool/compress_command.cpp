@@ -133,10 +133,14 @@ int runCompression(AppState& app, const std::vector<const RomInfo*>& listed, std
         SilentMessages messages;
         const ScanResult scan = runLibraryScan(app, signals, progress, messages);
         saved = scan.databaseSaved;
-        if (scan.status == ScanStatus::failed)
+        // A scan that did not run to its end wrote nothing: its reason is the cause.
+        if (scan.status != ScanStatus::completed)
             err << "qvrtool compress: the library could not be scanned again, so \""
-                << visibleText(app.databasePath())
-                << "\" still lists the games as they were before: " << visibleText(scan.failure)
+                << visibleText(app.databasePath()) << "\" still lists the games as before: "
+                << visibleText(scan.status == ScanStatus::failed
+                                   ? scan.failure
+                                   : "the ROM folder \"" + app.settings().romPath +
+                                         "\" could not be found")
                 << "\n";
         else if (!saved)
             err << "qvrtool compress: could not write \"" << visibleText(app.databasePath())
@@ -149,8 +153,8 @@ int runCompression(AppState& app, const std::vector<const RomInfo*>& listed, std
         << kUnmatchedFolder << ", ";
     if (result.leftoversRemoved > 0)
         out << result.leftoversRemoved << " ROM files left beside their archives deleted, ";
-    out << result.failures.size() << " not done, " << std::fixed
-        << std::setprecision(2) << seconds.count() << " seconds\n";
+    out << result.failures.size() << " not done, " << std::fixed << std::setprecision(2)
+        << seconds.count() << " seconds\n";
     return result.failures.empty() && saved ? kExitSuccess : kExitFailure;
 }
 

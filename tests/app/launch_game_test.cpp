@@ -182,17 +182,19 @@ TEST_F(LaunchGame, ASaveFolderThatTakesNoMoreLeavesTheArchiveAndDoesNotStartTheG
         const char* said;
     };
     const Case cases[] = {
-        {ENOSPC, "No space left on device.\nThe archive is kept as it was, and the game was not "
-                 "started.\nFree some space in the save folder"},
+        {ENOSPC,
+         "No space left on device.\nThe archive is kept as it was, and the game was not "
+         "started.\nFree some space in the save folder"},
         {EDQUOT, "Disk quota exceeded"},
-        {EROFS, "Read-only file system.\nThe archive is kept as it was, and the game was not "
-                "started.\nThe save folder cannot be written into"},
+        {EROFS,
+         "Read-only file system.\nThe archive is kept as it was, and the game was not "
+         "started.\nThe save folder cannot be written into"},
         {EACCES, "The save folder cannot be written into"},
     };
     RomInfo& game = addGame("Hero.smc");
-    writeZip(saveFile("Hero.zip"), {{"Hero.srm", "sram"},
-                                    {"Hero.zst", std::string(3 << 20, 'S')},
-                                    {"Hero.cht", "cheats"}});
+    writeZip(
+        saveFile("Hero.zip"),
+        {{"Hero.srm", "sram"}, {"Hero.zst", std::string(3 << 20, 'S')}, {"Hero.cht", "cheats"}});
     const auto archive = dir.read("save/Hero.zip");
     dir.write("save/Hero.zst", "older");
     platform::setFileModified(saveFile("Hero.zst"), platform::fromDosDateTime(kOldDosTime) - 60);
@@ -200,7 +202,8 @@ TEST_F(LaunchGame, ASaveFolderThatTakesNoMoreLeavesTheArchiveAndDoesNotStartTheG
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cause);
         messages.shown.clear();
-        platform::setAtomicWriteFaultsForTesting({.bytesPerFile = 1 << 20, .failureError = c.cause});
+        platform::setAtomicWriteFaultsForTesting(
+            {.bytesPerFile = 1 << 20, .failureError = c.cause});
         const Launched run = launch(&game, "srm");
         platform::setAtomicWriteFaultsForTesting({});
 

@@ -102,13 +102,9 @@ TEST_F(ExtractArchiveTest, EntriesLyingAboutTheirSizeOrTooLargeEndTheExtraction)
         uint64_t cap;
     };
     const Case cases[] = {
-        {"declares more than it holds",
-         {"bad.srm", data, 5000, crcOf(data)},
-         kNoEntrySizeLimit},
+        {"declares more than it holds", {"bad.srm", data, 5000, crcOf(data)}, kNoEntrySizeLimit},
         {"declares less than it holds", {"bad.srm", data, 10, crcOf(data)}, kNoEntrySizeLimit},
-        {"declares 3 GiB",
-         {"bad.srm", data, uint64_t(3) << 30, crcOf(data)},
-         kNoEntrySizeLimit},
+        {"declares 3 GiB", {"bad.srm", data, uint64_t(3) << 30, crcOf(data)}, kNoEntrySizeLimit},
         {"holds more than the cap", honest("bad.srm", bytes(2000, 6)), 1000},
     };
     for (const auto& c : cases) {
@@ -222,8 +218,8 @@ TEST_F(ExtractArchiveTest, FilesAreNoMoreReadableThanTheArchiveAndLinksAreNotFol
     dir.write("out/Old.srm", "old");
     fs::permissions(dir.file("out/Old.srm"), fs::perms::owner_read | fs::perms::owner_write |
                                                  fs::perms::group_read | fs::perms::others_read);
-    writeZip(archive, {{"New.srm", bytes(10, 1)}, {"Old.srm", bytes(10, 2)},
-                       {"Linked.srm", bytes(10, 3)}});
+    writeZip(archive,
+             {{"New.srm", bytes(10, 1)}, {"Old.srm", bytes(10, 2)}, {"Linked.srm", bytes(10, 3)}});
     fs::permissions(archive, fs::perms::owner_read | fs::perms::owner_write);
 
     EXPECT_EQ(ExtractArchive(archive, target), ExtractResult::complete);

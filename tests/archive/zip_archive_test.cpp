@@ -172,7 +172,7 @@ TEST(ZipArchive, NonAsciiNamesCarryTheUtf8FlagAndBothFormsRead) {
     };
     const Case cases[] = {
         {"Caf\x82 Ol\x82.smc", "Caf\xC3\xA9 Ol\xC3\xA9.smc"},  // code page 437
-        {"Caf\xC3\xA9.smc", "Caf\xC3\xA9.smc"},                  // UTF-8 without the flag
+        {"Caf\xC3\xA9.smc", "Caf\xC3\xA9.smc"},                // UTF-8 without the flag
         {"\xB0\xE1\xFF.smc", "\xE2\x96\x91\xC3\x9F\xC2\xA0.smc"},
     };
     for (const Case& c : cases) {

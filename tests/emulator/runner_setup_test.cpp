@@ -1,7 +1,7 @@
 // What the Wine and DOSBox runners hand their programs: Wine's environment and DOSBox's
 // command script.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 

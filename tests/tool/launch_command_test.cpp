@@ -174,7 +174,9 @@ TEST_F(LaunchTool, AFullSaveFolderNeverSetsAnIntactArchiveAside) {
             // Played; its files were packed again, or kept loose beside the untouched archive.
             ++played;
             EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 5) << run.out << run.err;
-            if (run.exitCode == 5) EXPECT_EQ(folder.read("save/Hero.zip"), archive);
+            if (run.exitCode == 5) {
+                EXPECT_EQ(folder.read("save/Hero.zip"), archive);
+            }
             EXPECT_EQ(entries(folder.file("save/Hero.zip")), held);
         }
         // What a played level left (a new archive, or files kept loose) goes for the next.
@@ -185,9 +187,10 @@ TEST_F(LaunchTool, AFullSaveFolderNeverSetsAnIntactArchiveAside) {
     EXPECT_EQ(setAside, 0);
     EXPECT_GT(notStarted, 3);
     EXPECT_GT(played, 0);
-    std::printf("[ figures  ] full save folder: %d levels tried, %d not started, %d played, %d "
-                "archives set aside\n",
-                tried, notStarted, played, setAside);
+    std::printf(
+        "[ figures  ] full save folder: %d levels tried, %d not started, %d played, %d "
+        "archives set aside\n",
+        tried, notStarted, played, setAside);
 }
 
 // A link where the save archive goes is replaced itself: the file it names is never written.
