@@ -1,6 +1,8 @@
 #include "app/launch_game.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -30,16 +32,60 @@ namespace {
 // packed again. A hidden name of no game's and no save file's pattern.
 constexpr char kLaunchLockName[] = ".qvr-launch.lock";
 
+std::string ownLine(const std::string& path) { return "\n" + path + "\n"; }
+
 // A save archive that could not be unpacked whole would lose its unread entries when it is made
 // anew after the run: it is kept under a name of its own, which is never unpacked or packed.
-void setAsideDamagedArchive(const SaveStateHistory& files) {
-    for (int n = 1; n < 1000; ++n) {
+// When it cannot be moved, the run's packing is called off instead, and the user told.
+void setAsideDamagedArchive(const SaveStateHistory& files, LaunchResult& result,
+                            MessageSink& messages) {
+    const std::string archive = files.archivePath();
+    std::string target;
+    int error = EEXIST;
+    for (int n = 1; n < 1000 && error == EEXIST; ++n) {
         const std::string suffix =
             n == 1 ? ".damaged.zip" : ".damaged" + std::to_string(n) + ".zip";
-        const std::string target = platform::joinPath(files.folder(), files.stem() + suffix);
+        target = platform::joinPath(files.folder(), files.stem() + suffix);
         if (platform::resolvePath(target)) continue;
-        platform::moveFile(files.archivePath(), target);
+        error = platform::moveFile(archive, target) ? 0 : errno;
+    }
+    if (error == 0) {
+        result.saveArchive = SaveArchiveUnpack::setAside;
+        result.damagedArchive = target;
+        messages.showMessage("The save archive" + ownLine(archive) +
+                                 "is damaged: not all of its files could be unpacked. It is kept "
+                                 "as" +
+                                 ownLine(target) +
+                                 "and the game starts with the save files that could be unpacked.",
+                             kSaveArchiveCaption);
         return;
+    }
+    result.saveArchive = SaveArchiveUnpack::damagedKept;
+    result.problem = error == EEXIST ? "no free name to keep it under" : std::strerror(error);
+    messages.showMessage("The save archive" + ownLine(archive) +
+                             "is damaged: not all of its files could be unpacked, and it could "
+                             "not be kept aside (" +
+                             result.problem +
+                             ").\nThe game starts with the save files that could be unpacked; "
+                             "after the run they stay loose in the save folder, and the archive "
+                             "is not replaced.",
+                         kSaveArchiveCaption);
+}
+
+// What to do about a save folder that took no more, by its cause.
+std::string unpackAdvice(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return "\nFree some space in the save folder and launch the game again.";
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return "\nThe save folder cannot be written into: make it writable and launch the "
+                   "game again.";
+        default:
+            return {};
     }
 }
 
@@ -58,11 +104,32 @@ std::optional<std::string> romAmongSaveFiles(const GameLibrary& library, const R
     return std::nullopt;
 }
 
-// Files left loose by a packing that failed are newer than the archive's copies and stay.
-void unpackSaveArchive(const SaveStateHistory& files) {
-    if (ExtractArchive(files.archivePath(), files.folder(), kMaxExtractedEntrySize,
-                       ExistingFile::keepNewer) == ExtractResult::incomplete)
-        setAsideDamagedArchive(files);
+// Files left loose by a packing that failed are newer than the archive's copies and stay. False
+// when the save folder took no more of it: what was unpacked is removed again, the archive is
+// left as it was, and the game must not run without its saves.
+bool unpackSaveArchive(const SaveStateHistory& files, LaunchResult& result, MessageSink& messages) {
+    ExtractReport report;
+    switch (ExtractArchive(files.archivePath(), files.folder(), kNoEntrySizeLimit,
+                           ExistingFile::keepNewer, &report)) {
+        case ExtractResult::complete:
+        case ExtractResult::noArchive:
+            return true;
+        case ExtractResult::incomplete:
+            setAsideDamagedArchive(files, result, messages);
+            return true;
+        case ExtractResult::writeFailed:
+            break;
+    }
+    for (const std::string& path : report.created) platform::deleteFile(path);
+    result.outcome = LaunchOutcome::saveArchiveNotUnpacked;
+    result.saveArchive = SaveArchiveUnpack::notUnpacked;
+    result.problem = std::strerror(report.writeError);
+    messages.showMessage("The save archive" + ownLine(files.archivePath()) +
+                             "could not be unpacked into the save folder: " + result.problem +
+                             ".\nThe archive is kept as it was, and the game was not started." +
+                             unpackAdvice(report.writeError),
+                         kSaveArchiveCaption);
+    return false;
 }
 
 // Settings changed inside the emulator become the game's own options. True when the game's
@@ -141,6 +208,10 @@ LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelec
     // The emulator reads its save folder in the form the running program sees it.
     commandSettings.saveDirectory =
         services.runner.saveDirectory(settings.saveDirectory, saveFolder);
+    // Unpacked first: a launch it stops has changed nothing else, and screenshots the archive
+    // held are set aside with the others rather than taken for this run's.
+    const SaveStateHistory files(saveFolder, game.fileName);
+    if (!unpackSaveArchive(files, result, services.messages)) return result;
     // Recorded before either file changes, so a kill from here on never leaves the game's
     // options standing as the general ones.
     const std::string settingsJournal = emulatorSettingsJournalPath(app.programFolder);
@@ -160,8 +231,6 @@ LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelec
                                                         settings.snapImageType);
     const std::string setAsideJournal = setAsideJournalPath(app.programFolder);
     const SetAsideScreenshots setAside = setAsideScreenshots(saveFolder, setAsideJournal);
-    const SaveStateHistory files(saveFolder, game.fileName);
-    unpackSaveArchive(files);
     const int slots =
         std::clamp(int(effectiveOptions(game, app.defaultOptions()).saveSlots), 0, kMaxSaveSlots);
     files.shiftBeforeRun(slots);
@@ -172,6 +241,7 @@ LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelec
         BusyPeriod busy(signals);
         RunNames names = services.runner.prepareNames(saveFolder, game.fileName);
         SaveWatchInputs watch{saveFolder, game.fileName, slots};
+        watch.pack = result.saveArchive != SaveArchiveUnpack::damagedKept;
         watch.runFileName = names.fileName;
         // The watcher keeps its inputs until it has packed, and with them the save folder's lock.
         watch.restoreNames = [restore = std::move(names.restore), saveFolderLock] {

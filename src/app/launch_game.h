@@ -29,6 +29,8 @@ inline constexpr char kSaveFolderBusyCaption[] = "Game already running!";
 // A save folder that holds the game's ROM (or another of the same stem) would take the ROM for
 // a save file, and the save archive would take the name of a ROM archive.
 inline constexpr char kRomInSaveFolderCaption[] = "Invalid Save path";
+// When the game's save archive could not be unpacked whole.
+inline constexpr char kSaveArchiveCaption[] = "Save Archive Error!";
 
 // The selected item of the game list; `game` is null when nothing is selected.
 struct LaunchSelection {
@@ -65,6 +67,19 @@ enum class LaunchOutcome {
                          // is missing or the general settings could not be recorded, its
                          // message was shown and nothing else happened
     played,              // the emulator ran and ended
+    saveArchiveNotUnpacked,  // the save folder took no more of the save archive: what was
+                             // unpacked is removed, the archive is as it was, a message says
+                             // why, and the emulator was not started
+};
+
+// What became of the game's save archive before the run.
+enum class SaveArchiveUnpack {
+    unpacked,     // unpacked whole, or there was none
+    setAside,     // damaged: moved to `damagedArchive`, never to be replaced; the game ran with
+                  // the files that could be read (a message said so)
+    damagedKept,  // damaged, and it could not be moved aside: the save files were not packed
+                  // after the run, so the archive stays as it is (a message said so)
+    notUnpacked,  // see LaunchOutcome::saveArchiveNotUnpacked
 };
 
 struct LaunchResult {
@@ -76,6 +91,9 @@ struct LaunchResult {
                                   // not be written then)
     bool optionsLearned = false;  // the game's own options were changed and qvr.dat saved
     bool librarySaved = false;    // that save succeeded
+    SaveArchiveUnpack saveArchive = SaveArchiveUnpack::unpacked;
+    std::string damagedArchive;  // where a damaged save archive was set aside
+    std::string problem;         // the cause, when the archive was not unpacked or not set aside
 };
 
 // The launch of the selected game. Runs on the caller's thread and returns after the emulator

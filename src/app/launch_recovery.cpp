@@ -7,7 +7,8 @@
 namespace qvr {
 
 void recoverInterruptedLaunch(const AppState& app, MessageSink& messages) {
-    undoInterruptedSwap(dosNameJournalPath(app.programFolder));
+    undoInterruptedSwap(dosNameJournalPath(app.programFolder),
+                        app.inProgramFolder(app.settings().saveDirectory));
     restoreGeneralSettings(emulatorSettingsJournalPath(app.programFolder), app.emulator, messages);
     restoreInterruptedSetAside(setAsideJournalPath(app.programFolder));
 }

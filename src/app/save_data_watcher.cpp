@@ -112,7 +112,11 @@ void SaveDataWatcher::watch(std::stop_token stop, const SaveWatchInputs& inputs)
     }
     if (inputs.restoreNames) inputs.restoreNames();
     if (slots > 0) files.moveDown();
-    SaveWatchResult result = packSaveFiles(files);
+    SaveWatchResult result;
+    if (inputs.pack)
+        result = packSaveFiles(files);
+    else
+        result.packing = SavePackResult::heldBack;
     result.statesPushed = pushed;
     std::lock_guard lock(resultLock_);
     result_ = result;

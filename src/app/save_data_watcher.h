@@ -29,12 +29,17 @@ struct SaveWatchInputs {
     // down and the files are packed.
     std::string runFileName{};
     std::function<void()> restoreNames{};
+    // False when the save archive must not be replaced (a damaged one that could not be set
+    // aside): the save files then stay loose.
+    bool pack = true;
 };
 
 enum class SavePackResult {
     noSaveFiles,  // nothing to pack: the save folder and the old archive are as they were
     packed,       // the archive was made anew and the packed files deleted
-    keptLoose,    // packing failed: every save file stays and the old archive is untouched
+    keptLoose,    // packing failed: every save file stays; the old archive is untouched, or
+                  // with ArchiveWriteResult::notFlushed replaced by the new one
+    heldBack,     // not attempted (SaveWatchInputs::pack): the save files stay loose
 };
 
 struct SaveWatchResult {

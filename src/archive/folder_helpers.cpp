@@ -1,5 +1,6 @@
 #include "archive/folder_helpers.h"
 
+#include <cerrno>
 #include <vector>
 
 #include "archive/zip_archive.h"
@@ -25,24 +26,61 @@ std::string safeEntryName(const std::string& entryName) {
     return isDotName(name) ? std::string() : name;
 }
 
-// Writes a verified entry. A file of the same name in another case is the one replaced, so the
-// folder never holds two copies that differ only in case. True when the folder holds the entry
-// (or, when asked, a newer file of its name).
-bool writeEntry(const std::string& targetFolder, const std::string& name,
-                const std::vector<uint8_t>& data, uint32_t dosDateTime, ExistingFile existing) {
+// A write the folder refuses, as opposed to a name the file system refuses: the archive may be
+// whole, and going on would only leave part of it unpacked.
+bool folderRefusedWrite(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EIO:
+        case EMFILE:
+        case ENFILE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+enum class EntryWrite { written, kept, damaged, nameRefused, writeFailed };
+
+// Streams the current entry into a file of `name` in the folder. A file of the same name in
+// another case is the one replaced, so the folder never holds two copies that differ only in
+// case; it stays when asked and newer. The file takes its name only once the entry verified.
+EntryWrite writeEntry(UnzipArchive& archive, const ZipEntryInfo& info, const std::string& name,
+                      const std::string& archivePath, const std::string& targetFolder,
+                      uint64_t maxEntrySize, ExistingFile existing, ExtractReport& report) {
     const auto found = platform::resolveName(targetFolder, name);
     if (found && existing == ExistingFile::keepNewer) {
         const auto modified = platform::fileModified(*found);
-        if (modified && platform::toDosDateTime(*modified) > dosDateTime) return true;
+        if (modified && platform::toDosDateTime(*modified) > info.dosDateTime)
+            return EntryWrite::kept;
     }
     const std::string path = found.value_or(platform::joinPath(targetFolder, name));
+    const auto refused = [&](int error) {
+        if (!folderRefusedWrite(error)) return EntryWrite::nameRefused;
+        report.writeError = error;
+        report.failedEntry = info.name;
+        return EntryWrite::writeFailed;
+    };
+    platform::AtomicFile file(path);
+    if (!file.isOpen()) return refused(file.result().error);
+    file.limitPermissionsTo(archivePath);
+    const ZipResult read = archive.readCurrentInPieces(
+        [&file](const uint8_t* data, size_t size) { return file.write(data, size); }, maxEntrySize);
+    if (!file.result().ok()) return refused(file.result().error);
+    if (!read.ok()) return EntryWrite::damaged;
     // The archive keeps the entry: its copy need not wait for the disk (and, carrying the
     // entry's own time, never counts as newer than it should a crash lose it).
-    if (!platform::writeFileAtomically(path, data.data(), data.size(), platform::Durability::cached)
-             .ok())
-        return false;
-    platform::setFileModified(path, platform::fromDosDateTime(dosDateTime));
-    return true;
+    const platform::WriteResult placed =
+        file.commit(platform::Replace::existing, platform::Durability::cached);
+    if (!placed.ok()) return refused(placed.error);
+    platform::setFileModified(path, platform::fromDosDateTime(info.dosDateTime));
+    if (!found) report.created.push_back(path);
+    return EntryWrite::written;
 }
 
 }  // namespace
@@ -55,21 +93,32 @@ void emptyFolder(const std::string& folder, bool removeFolder) {
 }
 
 ExtractResult ExtractArchive(const std::string& archivePath, const std::string& targetFolder,
-                             uint64_t maxEntrySize, ExistingFile existing) {
+                             uint64_t maxEntrySize, ExistingFile existing, ExtractReport* report) {
+    ExtractReport ignored;
+    ExtractReport& done = report ? *report : ignored;
+    done = {};
     UnzipArchive archive(archivePath);
     if (!archive.isOpen() || !archive.goToFirst().ok()) return ExtractResult::noArchive;
     ExtractResult result = ExtractResult::complete;
-    std::vector<uint8_t> data;
     do {
         const auto info = archive.currentInfo();
         if (!info) return ExtractResult::incomplete;
         const std::string name = safeEntryName(info->name);
         if (name.empty()) continue;
-        // Read and verified whole before anything is written: a bad entry leaves no file.
-        if (!archive.readCurrent(data, maxEntrySize).ok()) return ExtractResult::incomplete;
-        // An entry whose file cannot be written is passed over: the others are still wanted.
-        if (!writeEntry(targetFolder, name, data, info->dosDateTime, existing))
-            result = ExtractResult::incomplete;
+        switch (writeEntry(archive, *info, name, archivePath, targetFolder, maxEntrySize, existing,
+                           done)) {
+            case EntryWrite::written:
+            case EntryWrite::kept:
+                break;
+            case EntryWrite::damaged:
+                return ExtractResult::incomplete;
+            case EntryWrite::writeFailed:
+                return ExtractResult::writeFailed;
+            case EntryWrite::nameRefused:
+                // The other entries are still wanted.
+                result = ExtractResult::incomplete;
+                break;
+        }
     } while (archive.goToNext().ok());
     return result;
 }

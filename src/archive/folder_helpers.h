@@ -2,13 +2,16 @@
 // Folder and archive operations shared by start-up and shutdown, the library scan, the launch
 // step, compression and the skins.
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qvr {
 
-// Save data and skin files are small; an entry larger than this is treated as damaged.
-inline constexpr uint64_t kMaxExtractedEntrySize = uint64_t(64) << 20;
+// Archives QVR wrote itself (a save archive may hold a recorded movie of any size) are
+// extracted whole; a cap belongs to archives from elsewhere, such as skins.
+inline constexpr uint64_t kNoEntrySizeLimit = std::numeric_limits<uint64_t>::max();
 
 // Deletes every file directly in `folder` (read-only ones too); with `removeFolder`, then removes
 // the folder, which fails silently while it still holds a subfolder. Links are never followed:
@@ -17,9 +20,19 @@ inline constexpr uint64_t kMaxExtractedEntrySize = uint64_t(64) << 20;
 void emptyFolder(const std::string& folder, bool removeFolder);
 
 enum class ExtractResult {
-    complete,    // every entry is in the folder (or was kept newer there)
-    noArchive,   // no archive, or one without entries: nothing was written
-    incomplete,  // an entry could not be read, verified or written: the archive is damaged
+    complete,     // every entry is in the folder (or was kept newer there)
+    noArchive,    // no archive, or one without entries: nothing was written
+    incomplete,   // an entry could not be read or verified, or its name is refused by the file
+                  // system: the archive is damaged
+    writeFailed,  // the folder took no more (no space, no permission): the archive may be
+                  // whole; the extraction stopped at that entry
+};
+
+// What an extraction did, for a caller that must undo it or name the cause.
+struct ExtractReport {
+    int writeError = 0;                // errno of the failed write, with writeFailed
+    std::string failedEntry;           // the entry whose file was not written, with writeFailed
+    std::vector<std::string> created;  // files that were not in the folder before
 };
 
 // What an entry does to a file of its name that is already in the folder.
@@ -31,13 +44,17 @@ enum class ExistingFile {
 };
 
 // Writes every entry of the zip archive as a file into `targetFolder`, carrying the entry's time
-// stamp. Only the last component of an entry's name is used (an empty or dot name is skipped);
-// an existing file of the same name in another case is replaced under its own name. An entry that
-// cannot be read or verified, or is larger than `maxEntrySize`, ends the extraction and leaves no
-// file of its own; an entry whose file cannot be written is skipped.
+// stamp and no wider permissions than the archive's. Only the last component of an entry's name
+// is used (an empty or dot name is skipped); an existing file of the same name in another case
+// is replaced under its own name, a link of that name is replaced itself. Entries of any size
+// are streamed through a temporary file that takes the file's name only once the entry has
+// verified. An entry that cannot be read or verified, or is larger than `maxEntrySize`, ends
+// the extraction and leaves no file of its own; so does a write the folder refuses (writeFailed);
+// an entry whose name the file system refuses is skipped.
 ExtractResult ExtractArchive(const std::string& archivePath, const std::string& targetFolder,
-                             uint64_t maxEntrySize = kMaxExtractedEntrySize,
-                             ExistingFile existing = ExistingFile::replace);
+                             uint64_t maxEntrySize = kNoEntrySizeLimit,
+                             ExistingFile existing = ExistingFile::replace,
+                             ExtractReport* report = nullptr);
 
 // The last-write time, as a DOS date and time, of the first entry matching `path` (its last
 // component may hold wildcards), or nullopt when nothing matches.

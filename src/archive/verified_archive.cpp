@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "archive/zip_io.h"
 #include "platform/file_system.h"
 
 namespace qvr {
@@ -74,9 +75,7 @@ public:
         if (unzGoToFilePos64(unz(archive_), &position) != UNZ_OK ||
             unzOpenCurrentFile2(unz(archive_), &method, &level, 1) != UNZ_OK)
             return false;
-        bool copied =
-            zipOpenNewFileInZip2_64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                    method, 9, 1, content.second >= 0xFFFFFFFFu ? 1 : 0) == ZIP_OK;
+        bool copied = openZipEntry(archive, name, info, method, true, content.second) == ZIP_OK;
         if (!copied) writeFailed = true;
         int n = 0;
         while (copied &&
@@ -109,9 +108,8 @@ std::optional<Content> contentOf(std::FILE* source, std::vector<uint8_t>& buffer
 // Deflates `source` into a new entry, counting the member's size as it is read.
 ArchiveWriteResult deflateInto(zipFile archive, ArchiveMember& member, const zip_fileinfo& info,
                                std::FILE* source, std::vector<uint8_t>& buffer) {
-    const bool large = platform::fileSize(member.path).value_or(0) >= 0xFFFFFFFFu;
-    if (zipOpenNewFileInZip64(archive, member.entryName.c_str(), &info, nullptr, 0, nullptr, 0,
-                              nullptr, Z_DEFLATED, 9, large ? 1 : 0) != ZIP_OK)
+    if (openZipEntry(archive, member.entryName, info, Z_DEFLATED, false,
+                     platform::fileSize(member.path).value_or(0)) != ZIP_OK)
         return ArchiveWriteResult::writeFailed;
     std::rewind(source);
     member.size = 0;
@@ -150,15 +148,19 @@ ArchiveWriteResult addMember(zipFile archive, PreviousEntries& previous, Archive
     return deflateInto(archive, member, info, source.get(), buffer);
 }
 
-ArchiveWriteResult writeMembers(const std::string& temporary, const std::string& target,
+ArchiveWriteResult writeMembers(platform::AtomicFile& file, const std::string& target,
                                 std::vector<ArchiveMember>& members) {
-    ZipHandle archive(zipOpen64(temporary.c_str(), APPEND_STATUS_CREATE));
+    zlib_filefunc64_def io = atomicFileIo(file);
+    ZipHandle archive(
+        zipOpen2_64(file.temporaryPath().c_str(), APPEND_STATUS_CREATE, nullptr, &io));
     if (!archive) return ArchiveWriteResult::writeFailed;
     PreviousEntries previous(target);
     std::vector<uint8_t> buffer(kPieceSize);
     for (ArchiveMember& member : members) {
         const ArchiveWriteResult added = addMember(zf(archive), previous, member, buffer);
         if (added != ArchiveWriteResult::written) return added;
+        // The archive is no more readable than the most private of its files.
+        file.limitPermissionsTo(member.path);
     }
     // Closing writes the central directory: a full disk often shows only here.
     if (zipClose(static_cast<zipFile>(archive.release()), nullptr) != ZIP_OK)
@@ -208,21 +210,48 @@ bool archiveReadsBack(const std::string& temporary, const std::vector<ArchiveMem
 
 ArchiveWriteResult writeVerifiedArchive(const std::string& target,
                                         std::vector<ArchiveMember>& members,
-                                        platform::Replace replace) {
+                                        platform::Replace replace, int* error) {
     // The atomic writer's own temporary file, locked while it lives: a killed run leaves one
     // that the next start-up recognises as stale, and a live one is never taken for a leftover.
     // Its name begins with a dot, so a packer of base + ".*" never packs it.
     platform::AtomicFile archive(target);
-    if (!archive.isOpen()) return ArchiveWriteResult::writeFailed;
-    ArchiveWriteResult result = writeMembers(archive.temporaryPath(), target, members);
+    const auto failed = [&](ArchiveWriteResult result, int cause) {
+        if (error) *error = cause;
+        return result;
+    };
+    if (!archive.isOpen()) return failed(ArchiveWriteResult::writeFailed, archive.result().error);
+    ArchiveWriteResult result = writeMembers(archive, target, members);
+    if (result == ArchiveWriteResult::writeFailed)
+        return failed(result, archive.result().ok() ? 0 : archive.result().error);
     if (result == ArchiveWriteResult::written &&
         !archiveReadsBack(archive.temporaryPath(), members))
         result = ArchiveWriteResult::verifyFailed;
-    if (result != ArchiveWriteResult::written) return result;
+    if (result != ArchiveWriteResult::written) return failed(result, 0);
     // Flushed, renamed and its folder flushed: the archive is on the disk under its own name
     // before any source may be deleted.
-    return archive.commit(replace).ok() ? ArchiveWriteResult::written
-                                        : ArchiveWriteResult::replaceFailed;
+    const platform::WriteResult placed = archive.commit(replace);
+    if (!placed.ok()) return failed(ArchiveWriteResult::replaceFailed, placed.error);
+    if (archive.folderFlushError() != 0)
+        return failed(ArchiveWriteResult::notFlushed, archive.folderFlushError());
+    return failed(ArchiveWriteResult::written, 0);
+}
+
+bool archiveHoldsSources(const std::string& archivePath, std::vector<ArchiveMember>& members) {
+    UnzipHandle archive(unzOpen64(archivePath.c_str()));
+    if (!archive) return false;
+    std::vector<uint8_t> entry(kPieceSize), file(kPieceSize);
+    constexpr int kWithoutRegardToCase = 2;
+    for (ArchiveMember& member : members) {
+        std::error_code error;
+        member.modified = std::filesystem::last_write_time(member.path, error);
+        const auto size = platform::fileSize(member.path);
+        if (error || !size) return false;
+        member.size = *size;
+        if (unzLocateFile(unz(archive), member.entryName.c_str(), kWithoutRegardToCase) != UNZ_OK ||
+            !entryEqualsSource(unz(archive), member, entry, file))
+            return false;
+    }
+    return true;
 }
 
 int deletePackedSources(const std::vector<ArchiveMember>& members) {

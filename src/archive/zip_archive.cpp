@@ -2,10 +2,13 @@
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <limits>
+
+#include "archive/zip_io.h"
+#include "archive/zip_names.h"
 
 namespace qvr {
 
@@ -13,19 +16,28 @@ namespace {
 unzFile unz(void* h) { return static_cast<unzFile>(h); }
 zipFile zf(void* h) { return static_cast<zipFile>(h); }
 
-// Reads the open entry into `dest`, which has room for the `declaredSize` bytes it declares.
+// The pieces in which an entry is handed to a caller that writes it out.
+constexpr size_t kPieceSize = size_t(1) << 20;
+// readOpenEntry's result when the caller stopped the read: no code of the unzip layer.
+constexpr int kStoppedByCaller = 1;
+
+// Reads the open entry's `declaredSize` bytes in chunks of at most `chunkSize`: each into
+// `at(bytesSoFar)`, then handed to `took(chunk, length)`, which stops the read by returning false.
 // minizip never hands out more than an entry declares, so only the end decides: data that
 // ends short (a truncated entry, or one that declares more than it holds) would pass
 // unverified, since minizip checks the CRC only once the declared size has been read. It cannot
 // match its CRC-32, so it fails as a CRC error does.
-int readOpenEntry(unzFile file, uint8_t* dest, uint64_t declaredSize) {
+template <typename At, typename Took>
+int readOpenEntry(unzFile file, uint64_t declaredSize, uint64_t chunkSize, At at, Took took) {
     uint64_t used = 0;
     while (used < declaredSize) {
-        const unsigned chunk = unsigned(std::min<uint64_t>(declaredSize - used, 1u << 30));
-        const int n = unzReadCurrentFile(file, dest + used, chunk);
+        uint8_t* chunk = at(used);
+        const unsigned length = unsigned(std::min(declaredSize - used, chunkSize));
+        const int n = unzReadCurrentFile(file, chunk, length);
         if (n < 0) return n;
         if (n == 0) return UNZ_CRCERROR;
         used += uint64_t(n);
+        if (!took(chunk, size_t(n))) return kStoppedByCaller;
     }
     return UNZ_OK;
 }
@@ -42,37 +54,6 @@ ZipResult resultOf(int code) {
             return {ZipStatus::failed, code};
     }
 }
-
-// minizip writes the archive through these into the AtomicFile its opaque pointer names.
-platform::AtomicFile& fileOf(voidpf opaque) { return *static_cast<platform::AtomicFile*>(opaque); }
-
-voidpf ZCALLBACK openFile(voidpf opaque, const void*, int) { return opaque; }
-
-uLong ZCALLBACK readFile(voidpf opaque, voidpf, void* buffer, uLong size) {
-    const ssize_t n = ::read(fileOf(opaque).fd(), buffer, size);
-    return n < 0 ? 0 : uLong(n);
-}
-
-uLong ZCALLBACK writeFile(voidpf opaque, voidpf, const void* buffer, uLong size) {
-    return fileOf(opaque).write(buffer, size) ? size : 0;
-}
-
-ZPOS64_T ZCALLBACK tellFile(voidpf opaque, voidpf) {
-    const off_t at = ::lseek(fileOf(opaque).fd(), 0, SEEK_CUR);
-    return at < 0 ? ZPOS64_T(-1) : ZPOS64_T(at);
-}
-
-long ZCALLBACK seekFile(voidpf opaque, voidpf, ZPOS64_T offset, int origin) {
-    const int whence = origin == ZLIB_FILEFUNC_SEEK_CUR   ? SEEK_CUR
-                       : origin == ZLIB_FILEFUNC_SEEK_END ? SEEK_END
-                                                          : SEEK_SET;
-    return ::lseek(fileOf(opaque).fd(), off_t(offset), whence) < 0 ? -1 : 0;
-}
-
-// The AtomicFile is closed by its commit, or removed when the archive is abandoned.
-int ZCALLBACK closeFile(voidpf, voidpf) { return 0; }
-
-int ZCALLBACK testError(voidpf opaque, voidpf) { return fileOf(opaque).result().ok() ? 0 : 1; }
 
 }  // namespace
 
@@ -103,7 +84,7 @@ std::optional<ZipEntryInfo> UnzipArchive::currentInfo() {
         unzGetCurrentFileInfo64(unz(handle_), &info, name, sizeof name - 1, nullptr, 0, nullptr, 0);
     if (rc != UNZ_OK) return std::nullopt;
     ZipEntryInfo e;
-    e.name = name;
+    e.name = zipEntryName(name, info.flag);
     e.uncompressedSize = info.uncompressed_size;
     e.compressedSize = info.compressed_size;
     e.dosDateTime = uint32_t(info.dosDate);
@@ -121,7 +102,9 @@ ZipResult UnzipArchive::readCurrent(std::vector<uint8_t>& out, uint64_t maxSize)
     return result;
 }
 
-ZipResult UnzipArchive::readCurrentInto(uint8_t* dest, size_t capacity, uint64_t maxSize) {
+template <typename At, typename Took>
+ZipResult UnzipArchive::readEntry(uint64_t maxSize, uint64_t chunkSize, uint64_t capacity, At at,
+                                  Took took) {
     if (!handle_) return resultOf(UNZ_PARAMERROR);
     auto info = currentInfo();
     if (!info) return resultOf(UNZ_BADZIPFILE);
@@ -129,10 +112,25 @@ ZipResult UnzipArchive::readCurrentInto(uint8_t* dest, size_t capacity, uint64_t
     if (info->uncompressedSize > capacity) return resultOf(UNZ_PARAMERROR);
     int rc = unzOpenCurrentFile(unz(handle_));
     if (rc != UNZ_OK) return resultOf(rc);
-    rc = readOpenEntry(unz(handle_), dest, info->uncompressedSize);
+    rc = readOpenEntry(unz(handle_), info->uncompressedSize, chunkSize, at, took);
     // Closing is where minizip reports a CRC mismatch.
     const int closeRc = unzCloseCurrentFile(unz(handle_));
+    if (rc == kStoppedByCaller) return {ZipStatus::failed, 0};
     return resultOf(rc == UNZ_OK ? closeRc : rc);
+}
+
+ZipResult UnzipArchive::readCurrentInto(uint8_t* dest, size_t capacity, uint64_t maxSize) {
+    return readEntry(
+        maxSize, uint64_t(1) << 30, capacity, [dest](uint64_t used) { return dest + used; },
+        [](const uint8_t*, size_t) { return true; });
+}
+
+ZipResult UnzipArchive::readCurrentInPieces(const std::function<bool(const uint8_t*, size_t)>& take,
+                                            uint64_t maxSize) {
+    std::vector<uint8_t> piece(kPieceSize);
+    return readEntry(
+        maxSize, piece.size(), std::numeric_limits<uint64_t>::max(),
+        [&piece](uint64_t) { return piece.data(); }, take);
 }
 
 ZipWriter::ZipWriter(const std::string& path)
@@ -141,8 +139,7 @@ ZipWriter::ZipWriter(const std::string& path)
         result_ = file_->result();
         return;
     }
-    zlib_filefunc64_def io{openFile, readFile,  writeFile, tellFile,
-                           seekFile, closeFile, testError, file_.get()};
+    zlib_filefunc64_def io = atomicFileIo(*file_);
     handle_ = zipOpen2_64(path.c_str(), APPEND_STATUS_CREATE, nullptr, &io);
     if (!handle_) fail();
 }
@@ -164,8 +161,7 @@ bool ZipWriter::addEntry(const std::string& name, const void* data, size_t size,
     if (!handle_) return false;
     zip_fileinfo info{};
     info.dosDate = dosDateTime;
-    int rc = zipOpenNewFileInZip64(zf(handle_), name.c_str(), &info, nullptr, 0, nullptr, 0,
-                                   nullptr, Z_DEFLATED, 9, size >= 0xFFFFFFFFu ? 1 : 0);
+    int rc = openZipEntry(zf(handle_), name, info, Z_DEFLATED, false, size);
     if (rc != ZIP_OK) {
         fail();
         return false;

@@ -3,6 +3,7 @@
 // handle or leaves an archive unclosed. Every minizip return code is passed on beside what it
 // means.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,7 +32,7 @@ struct ZipResult {
 };
 
 struct ZipEntryInfo {
-    std::string name;               // as stored (at most 255 characters kept)
+    std::string name;               // in UTF-8 (zip_names.h), from at most 255 stored bytes
     uint64_t uncompressedSize = 0;  // as declared: not to be trusted
     uint64_t compressedSize = 0;
     uint32_t dosDateTime = 0;
@@ -57,11 +58,20 @@ public:
     // The same into `dest`, which holds `capacity` bytes: at least the size the entry declares
     // (failed otherwise). The entry's bytes are dest[0, declared size).
     ZipResult readCurrentInto(uint8_t* dest, size_t capacity, uint64_t maxSize);
+    // The same in pieces of a bounded size, each handed to `take` as it is inflated, so that an
+    // entry of any size passes through little memory. `take` returning false stops the read
+    // (failed). The last piece has been taken when the CRC-32 check fails: whoever takes the
+    // pieces keeps them apart until the result is ok.
+    ZipResult readCurrentInPieces(const std::function<bool(const uint8_t*, size_t)>& take,
+                                  uint64_t maxSize);
     // Closes the archive now. Closing a reader has nothing to report: its reads were judged as
     // they were made.
     void close();
 
 private:
+    template <typename At, typename Took>
+    ZipResult readEntry(uint64_t maxSize, uint64_t chunkSize, uint64_t capacity, At at, Took took);
+
     void* handle_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "emulator/dos_name_swap.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "emulator/foreign_paths.h"
 #include "platform/ascii_case.h"
@@ -38,6 +39,17 @@ bool dosExtension(const std::string& extension) {
     std::string upper = extension;
     std::transform(upper.begin(), upper.end(), upper.begin(), platform::asciiUpper);
     return !upper.empty() && isShortName("X." + upper) && upper != "ZIP";
+}
+
+// A name that stays inside its folder.
+bool isPlainName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos &&
+           name.find_first_not_of('.') != std::string::npos;
+}
+
+bool sameFolder(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
 }
 
 std::vector<std::string> namesIn(const std::string& folder) {
@@ -89,8 +101,8 @@ bool parseJournal(const std::string& text, DosNameSwap& swap) {
         if (end == std::string::npos) break;
         start = end + 1;
     }
-    if (fields.size() < 4 || fields[0] != kJournalMark || fields[1].empty() || fields[2].empty() ||
-        fields[3].empty())
+    if (fields.size() < 4 || fields[0] != kJournalMark || fields[1].empty() ||
+        !std::all_of(fields.begin() + 2, fields.end(), isPlainName))
         return false;
     swap = {fields[1], fields[2], fields[3], {fields.begin() + 4, fields.end()}};
     return true;
@@ -136,14 +148,17 @@ void restoreOwnNames(const std::string& journalPath, const DosNameSwap& swap) {
     if (allRestored) platform::deleteFile(journalPath);
 }
 
-void undoInterruptedSwap(const std::string& journalPath) {
+void undoInterruptedSwap(const std::string& journalPath, const std::string& saveFolder) {
     const auto bytes = platform::readWholeFile(journalPath, 1 << 20);
     if (!bytes) return;
     DosNameSwap swap;
-    if (parseJournal(std::string(bytes->begin(), bytes->end()), swap))
-        restoreOwnNames(journalPath, swap);
-    else
+    if (!parseJournal(std::string(bytes->begin(), bytes->end()), swap)) {
         platform::deleteFile(journalPath);
+        return;
+    }
+    // A journal of another folder (the save folder was changed since, or the journal was
+    // planted) renames nothing: the files there are not this configuration's to touch.
+    if (sameFolder(swap.saveFolder, saveFolder)) restoreOwnNames(journalPath, swap);
 }
 
 }  // namespace qvr

@@ -41,10 +41,13 @@ DosNameSwap swapToAlias(const std::string& journalPath, const std::string& saveF
 void restoreOwnNames(const std::string& journalPath, const DosNameSwap& swap);
 
 // The next start: a journal left behind by a run that never ended is carried out backwards.
-// Nothing happens when there is none.
-void undoInterruptedSwap(const std::string& journalPath);
+// Nothing happens when there is none. Only a journal of `saveFolder` (the configured save folder,
+// the one the journal belongs to) is acted on, and only on plain names inside it: a journal that
+// names another folder, or a name with a folder part, is left alone.
+void undoInterruptedSwap(const std::string& journalPath, const std::string& saveFolder);
 
-// The journal's bytes and back: the journal names paths that may hold any byte but zero.
+// The journal's bytes and back: the journal names paths that may hold any byte but zero. A
+// journal whose names are not plain file names (a separator, "." or "..") does not parse.
 std::string journalText(const DosNameSwap& swap);
 bool parseJournal(const std::string& text, DosNameSwap& swap);
 

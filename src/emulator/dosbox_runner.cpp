@@ -1,8 +1,13 @@
 #include "emulator/dosbox_runner.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "emulator/dos_name_swap.h"
@@ -34,25 +39,51 @@ std::string upperCase(std::string text) {
     return text;
 }
 
-// A folder of the run's own; its path is typed into the script, so it must need no escaping.
-std::optional<std::string> makeRunFolder() {
+constexpr char kRunFolderPrefix[] = "qvr-dosbox-";
+
+// Where run folders are made; their paths are typed into the script, so they must need no
+// escaping.
+std::string runFolderBase() {
     std::error_code error;
     std::string base = std::filesystem::temp_directory_path(error).string();
-    if (error || !typeable(base)) base = "/tmp";
-    std::string pattern = platform::joinPath(base, "qvr-dosbox-XXXXXX");
+    return error || !typeable(base) ? "/tmp" : base;
+}
+
+// A folder of the run's own.
+std::optional<std::string> makeRunFolder() {
+    std::string pattern =
+        platform::joinPath(runFolderBase(), std::string(kRunFolderPrefix) + "XXXXXX");
     if (mkdtemp(pattern.data()) == nullptr) return std::nullopt;
     return pattern;
 }
 
-// The links of one run, removed again when the run ends. Only what the run put there is
-// removed: anything the emulator wrote into them stays with its folder.
+// Removes what a run puts in its folder (links, the configuration, the folder e), then the
+// folder if nothing else is left: anything the emulator wrote there stays.
+void clearRunFolder(const std::string& path) {
+    const std::string drives = platform::joinPath(path, "e");
+    for (const std::string& folder : {drives, path}) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            const bool made = entry.is_symlink() ||
+                              (folder == path && entry.path().filename() == kConfigurationName);
+            if (made) platform::deleteFile(entry.path().string());
+        }
+        platform::removeFolder(folder);
+    }
+}
+
+// The folder of one run, held locked while it lives so that a clean-up by another QVR never
+// takes it for a leftover; cleared again when the run ends.
 class RunFolder {
 public:
-    explicit RunFolder(std::string path) : path_(std::move(path)) {}
+    explicit RunFolder(std::string path)
+        : path_(std::move(path)),
+          lock_(::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) {
+        if (lock_ >= 0) ::flock(lock_, LOCK_EX | LOCK_NB);
+    }
     ~RunFolder() {
-        for (const std::string& link : made_) platform::deleteFile(link);
-        platform::removeFolder(platform::joinPath(path_, "e"));
-        platform::removeFolder(path_);
+        clearRunFolder(path_);
+        if (lock_ >= 0) ::close(lock_);
     }
     RunFolder(const RunFolder&) = delete;
     RunFolder& operator=(const RunFolder&) = delete;
@@ -61,24 +92,19 @@ public:
         std::error_code error;
         const std::string at = platform::joinPath(path_, name);
         std::filesystem::create_symlink(target, at, error);
-        if (error) return false;
-        made_.push_back(at);
-        return true;
+        return !error;
     }
     bool write(const std::string& name, const std::string& text) {
         const std::string at = platform::joinPath(path_, name);
-        if (!platform::writeFileAtomically(at, text.data(), text.size(),
-                                           platform::Durability::cached)
-                 .ok())
-            return false;
-        made_.push_back(at);
-        return true;
+        return platform::writeFileAtomically(at, text.data(), text.size(),
+                                             platform::Durability::cached)
+            .ok();
     }
     const std::string& path() const { return path_; }
 
 private:
     std::string path_;
-    std::vector<std::string> made_;
+    int lock_ = -1;
 };
 
 class DosBoxRunner : public EmulatorRunner {
@@ -177,6 +203,32 @@ std::optional<std::string> dosBoxConfiguration(const DosBoxScript& script) {
         text += std::string("MOUNT ") + drive + " \"" + script.runFolder + "/" +
                 char(*drive - 'A' + 'a') + "\"\n";
     return text + "C:\n" + script.program + tail + "\nEXIT\n";
+}
+
+int removeStaleDosBoxRunFolders() {
+    int removed = 0;
+    const std::string base = runFolderBase();
+    for (const platform::DirEntry& entry :
+         platform::findFiles(base, std::string(kRunFolderPrefix) + "*")) {
+        const std::string path = platform::joinPath(base, entry.name);
+        // Only a private folder of our own: one of another user, or a link, is none of ours.
+        struct stat folder {};
+        if (::lstat(path.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode) ||
+            folder.st_uid != ::geteuid() || (folder.st_mode & 077) != 0)
+            continue;
+        const auto age = std::chrono::system_clock::now() -
+                         std::chrono::system_clock::from_time_t(folder.st_mtime);
+        if (age < platform::kStaleTemporaryAge) continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        // A live run holds its folder locked.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            clearRunFolder(path);
+            removed += platform::folderExists(path) ? 0 : 1;
+        }
+        ::close(fd);
+    }
+    return removed;
 }
 
 std::unique_ptr<EmulatorRunner> makeDosBoxRunner(RunnerProgram dosbox, std::string journalPath) {

@@ -31,6 +31,12 @@ struct DosBoxScript {
 // characters) or the command tail grows past the 126 characters DOS passes.
 std::optional<std::string> dosBoxConfiguration(const DosBoxScript& script);
 
+// Clears the run folders ("qvr-dosbox-*" in the temporary folder) that killed runs left: only
+// private folders of this user that no live run holds, and in them only what a run puts there
+// (links, never followed, and the configuration); anything else keeps its folder. Returns how
+// many went.
+int removeStaleDosBoxRunFolders();
+
 std::unique_ptr<EmulatorRunner> makeDosBoxRunner(RunnerProgram dosbox, std::string journalPath);
 
 }  // namespace qvr

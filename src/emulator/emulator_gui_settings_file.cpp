@@ -109,7 +109,9 @@ bool writeEmulatorGuiSettings(const std::string& emulatorFolder, EmulatorBuild b
         if (entry.offset >= file->bytes.size()) file->bytes.resize(entry.offset + 1u, 0);
         file->bytes[entry.offset] = options.*entry.field;
     }
-    return platform::writeFileAtomically(file->path, file->bytes.data(), file->bytes.size()).ok();
+    return platform::writeFileAtomically(file->path, file->bytes.data(), file->bytes.size(),
+                                         platform::Durability::flushed, platform::Links::follow)
+        .ok();
 }
 
 }  // namespace qvr

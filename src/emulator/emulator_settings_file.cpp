@@ -58,7 +58,8 @@ bool writeSettingsFile(const SettingsFileContent& content, const std::string& te
                        MessageSink& messages) {
     const std::string written = text + content.afterText;
     const platform::WriteResult result =
-        platform::writeFileAtomically(content.path, written.data(), written.size());
+        platform::writeFileAtomically(content.path, written.data(), written.size(),
+                                      platform::Durability::flushed, platform::Links::follow);
     if (!result.ok()) {
         std::string message = kWriteFailedMessage;
         message += "\n";

@@ -13,7 +13,8 @@ PackingOutcome packArchive(const PlannedArchive& archive) {
     }
     std::vector<ArchiveMember> members;
     for (const PackedFile& file : archive.files) members.push_back({file.path, file.entryName});
-    outcome.written = writeVerifiedArchive(archive.target, members, platform::Replace::never);
+    outcome.written =
+        writeVerifiedArchive(archive.target, members, platform::Replace::never, &outcome.error);
     // Its name can also be taken while the archive is being written.
     if (outcome.written == ArchiveWriteResult::replaceFailed &&
         platform::resolvePath(archive.target))

@@ -14,6 +14,7 @@ namespace qvr {
 struct PackingOutcome {
     bool archiveAppeared = false;  // a file of the target's name appeared since the plan: not made
     ArchiveWriteResult written = ArchiveWriteResult::written;
+    int error = 0;  // errno of the step that failed, when known
     int files = 0;  // packed (and deleted unless changed meanwhile)
     uint64_t bytesPacked = 0;
     uint64_t bytesInArchive = 0;

@@ -74,7 +74,7 @@ public:
                                 : std::nullopt;
         plan.folderUnsafe = !folder;
         if (folder && !game.isCompressed && !folders_.romFolderOnCdRom)
-            plan.romArchive = romArchive(*folder, game.fileName, stem);
+            planRom(plan, *folder, game.fileName, stem);
 
         const std::string& save = folders_.saveFolder;
         // Decided once: an archive made by this game's own files is not an existing one.
@@ -141,21 +141,27 @@ private:
         return files;
     }
 
-    std::optional<PlannedArchive> romArchive(const std::string& folder, const std::string& fileName,
-                                             const std::string& stem) {
-        const auto rom = view_.resolve(folder, fileName);
-        if (!rom || !isRegularFile(joinPath(folder, rom->name)) ||
-            view_.resolve(folder, stem + ".zip"))
-            return std::nullopt;
-        PlannedArchive archive{joinPath(folder, stem + ".zip"), {}};
-        archive.files.push_back({joinPath(folder, rom->name), rom->name, rom->size});
-        for (int n = 2; isFirstSplitPart(fileName); ++n) {
-            const auto part = view_.resolve(folder, stem + "." + std::to_string(n));
-            if (!part || !isRegularFile(joinPath(folder, part->name))) break;
-            archive.files.push_back({joinPath(folder, part->name), part->name, part->size});
-        }
+    // The ROM archive to make, or, when it exists already, the ROM files still beside it.
+    void planRom(GamePlan& plan, const std::string& folder, const std::string& fileName,
+                 const std::string& stem) {
+        const auto existing = view_.resolve(folder, stem + ".zip");
+        PlannedArchive archive{joinPath(folder, existing ? existing->name : stem + ".zip"), {}};
+        const auto add = [&](const std::string& name) {
+            const auto file = view_.resolve(folder, name);
+            if (!file || !isRegularFile(joinPath(folder, file->name))) return false;
+            archive.files.push_back({joinPath(folder, file->name), file->name, file->size});
+            return true;
+        };
+        // A killed run may have deleted the first parts of a split image, not yet the rest.
+        if (!add(fileName) && !(existing && isFirstSplitPart(fileName))) return;
+        for (int n = 2; isFirstSplitPart(fileName); ++n)
+            if (!add(stem + "." + std::to_string(n))) break;
+        if (archive.files.empty()) return;
         for (const PackedFile& file : archive.files) view_.remove(folder, file.entryName);
-        return made(std::move(archive), folder);
+        if (existing)
+            plan.romLeftover = std::move(archive);
+        else
+            plan.romArchive = made(std::move(archive), folder);
     }
 
     PlannedArchive made(PlannedArchive archive, const std::string& folder) {
@@ -186,7 +192,7 @@ uint64_t PlannedArchive::bytes() const { return sizeOf(files); }
 int CompressionPlan::units() const {
     size_t units = unmatched.size();
     for (const GamePlan& game : games)
-        units += (game.romArchive ? 1 : 0) + game.setAside.size() +
+        units += (game.romArchive ? 1 : 0) + (game.romLeftover ? 1 : 0) + game.setAside.size() +
                  (game.saveArchive ? game.saveArchive->files.size() : 0);
     return int(units);
 }
@@ -197,7 +203,8 @@ CompressionPlan planCompression(const CompressionFolders& folders,
     Planner planner(plan.folders);
     for (const RomInfo* game : listedGames) {
         GamePlan steps = planner.planGame(*game);
-        if (steps.romArchive || steps.saveArchive || !steps.setAside.empty() || steps.folderUnsafe)
+        if (steps.romArchive || steps.romLeftover || steps.saveArchive || !steps.setAside.empty() ||
+            steps.folderUnsafe)
             plan.games.push_back(std::move(steps));
     }
     plan.unmatched = planner.planUnmatched();

@@ -43,6 +43,9 @@ struct PlannedMove {
 struct GamePlan {
     std::string game;  // its subfolder and file name, as the user knows it
     std::optional<PlannedArchive> romArchive;
+    // ROM files lying beside the game's existing ROM archive (a run killed after placing it):
+    // deleted when the archive holds them as they are, else reported.
+    std::optional<PlannedArchive> romLeftover;
     std::vector<PlannedMove> setAside;  // into qvr_save_exists: their archive exists already
     std::optional<PlannedArchive> saveArchive;
     bool folderUnsafe = false;  // its folder is a link or not below the ROM folder: not touched
@@ -52,7 +55,7 @@ struct CompressionPlan {
     CompressionFolders folders;
     std::vector<GamePlan> games;         // the listed games that have something to do
     std::vector<PlannedMove> unmatched;  // into qvr_unmatched
-    // Progress steps: one per ROM archive, per packed save file and per file moved.
+    // Progress steps: one per ROM archive or leftover, per packed save file and per file moved.
     int units() const;
 };
 

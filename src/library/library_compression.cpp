@@ -1,6 +1,8 @@
 #include "library/library_compression.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <set>
 
@@ -25,6 +27,8 @@ CompressionProblem problemOf(ArchiveWriteResult result) {
             return CompressionProblem::notVerified;
         case ArchiveWriteResult::replaceFailed:
             return CompressionProblem::notPlaced;
+        case ArchiveWriteResult::notFlushed:
+            return CompressionProblem::notFlushed;
         case ArchiveWriteResult::writeFailed:
         case ArchiveWriteResult::written:
             break;
@@ -71,12 +75,18 @@ public:
             if (game.folderUnsafe)
                 result_.failures.push_back({game.game, CompressionProblem::folderUnsafe});
             // A ROM archive is one step of the progress; a save archive one per file.
-            if (game.romArchive) hand(workers, *game.romArchive, {game.game + " (ROM)", 1}, inHand);
+            if (game.romArchive)
+                hand(workers, *game.romArchive,
+                     {game.game + " (ROM)", 1, platform::folderOf(game.romArchive->target)},
+                     inHand);
+            if (game.romLeftover) finishLeftover(game.game + " (ROM)", *game.romLeftover);
             for (const PlannedMove& move : game.setAside)
                 if (moveInto(saveExists_, move)) ++result_.filesSetAside;
             if (game.saveArchive)
                 hand(workers, *game.saveArchive,
-                     {game.game + " (save files)", int(game.saveArchive->files.size())}, inHand);
+                     {game.game + " (save files)", int(game.saveArchive->files.size()),
+                      platform::folderOf(game.saveArchive->target)},
+                     inHand);
         }
         while (!handed_.empty()) takeOldest(workers);
         for (const PlannedMove& move : plan.unmatched)
@@ -88,6 +98,7 @@ private:
     struct Handed {
         std::string what;
         int units;
+        std::string folder;
     };
 
     void step(int units) {
@@ -109,7 +120,8 @@ private:
         if (outcome.archiveAppeared) {
             result_.failures.push_back({handed.what, CompressionProblem::archiveAppeared});
         } else if (!outcome.packed()) {
-            result_.failures.push_back({handed.what, problemOf(outcome.written)});
+            result_.failures.push_back(
+                {handed.what, problemOf(outcome.written), outcome.error, handed.folder});
         } else {
             ++result_.archivesMade;
             result_.filesPacked += outcome.files;
@@ -117,6 +129,19 @@ private:
             result_.bytesInArchives += outcome.bytesInArchive;
         }
         step(handed.units);
+    }
+
+    // A run killed between placing a ROM archive and deleting its ROM left the ROM beside it:
+    // the job is finished when the archive holds it as it is, and reported otherwise.
+    void finishLeftover(const std::string& what, const PlannedArchive& leftover) {
+        std::vector<ArchiveMember> members;
+        for (const PackedFile& file : leftover.files)
+            members.push_back({file.path, file.entryName});
+        if (archiveHoldsSources(leftover.target, members))
+            result_.leftoversRemoved += deletePackedSources(members);
+        else
+            result_.failures.push_back({what, CompressionProblem::archiveDiffers});
+        step(1);
     }
 
     bool moveInto(SetAsideFolder& folder, const PlannedMove& move) {
@@ -196,8 +221,34 @@ const char* compressionProblemText(CompressionProblem problem) {
             return "the set-aside folder could not be made, or is a link";
         case CompressionProblem::notMoved:
             return "it could not be moved";
+        case CompressionProblem::notFlushed:
+            return "the archive is in place, but could not be flushed to the disk";
+        case CompressionProblem::archiveDiffers:
+            return "an archive of its name exists and does not hold it as it is: both are kept";
     }
     return "";
+}
+
+std::string compressionFailureText(const CompressionFailure& failure) {
+    const std::string cause = failure.error != 0 ? std::strerror(failure.error) : "";
+    const bool unwritten = failure.problem == CompressionProblem::notWritten ||
+                           failure.problem == CompressionProblem::notPlaced;
+    if (failure.error == 0 || !unwritten) {
+        std::string text = compressionProblemText(failure.problem);
+        return cause.empty() ? text : text + " (" + cause + ")";
+    }
+    switch (failure.error) {
+        case EROFS:
+        case EACCES:
+        case EPERM:
+            return "the folder " + failure.folder +
+                   " cannot be written into (it is read-only or immutable: " + cause + ")";
+        case ENOSPC:
+        case EDQUOT:
+            return "the archive could not be written: " + cause + " (is the disk full?)";
+        default:
+            return "the archive could not be written: " + cause;
+    }
 }
 
 std::string compressionFailureMessage(const std::vector<CompressionFailure>& failures) {
@@ -206,7 +257,7 @@ std::string compressionFailureMessage(const std::vector<CompressionFailure>& fai
         "These were not compressed or moved; their files are still where they were:\n";
     const size_t listed = std::min(failures.size(), kMaxListedFailures);
     for (size_t i = 0; i < listed; ++i)
-        text += "\n" + failures[i].what + ": " + compressionProblemText(failures[i].problem);
+        text += "\n" + failures[i].what + ": " + compressionFailureText(failures[i]);
     if (failures.size() > listed)
         text += "\n... and " + std::to_string(failures.size() - listed) + " more";
     return text;

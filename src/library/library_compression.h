@@ -37,11 +37,15 @@ enum class CompressionProblem {
     folderUnsafe,      // the game's folder is a link or lies outside the ROM folder
     setAsideUnusable,  // the set-aside folder cannot be made, or is a link
     notMoved,          // the file could not be moved into the set-aside folder
+    notFlushed,        // the archive is in place, but could not be flushed to the disk
+    archiveDiffers,    // the game's ROM archive exists but does not hold its ROM as it is
 };
 
 struct CompressionFailure {
     std::string what;  // the game (and which archive), or the file that was not moved
     CompressionProblem problem;
+    int error = 0;            // errno of the step that failed, when known
+    std::string folder = {};  // the folder the archive was to be written in, when not written
 };
 
 struct CompressionResult {
@@ -49,8 +53,11 @@ struct CompressionResult {
     bool romFolderOnCdRom = false;  // no ROM was packed, and no rescan follows
     int archivesMade = 0;
     int filesPacked = 0;
-    int filesSetAside = 0;         // into qvr_save_exists
-    int filesUnmatched = 0;        // into qvr_unmatched
+    int filesSetAside = 0;   // into qvr_save_exists
+    int filesUnmatched = 0;  // into qvr_unmatched
+    // ROM files that a killed run left beside their finished archive, found equal to its
+    // entries and deleted.
+    int leftoversRemoved = 0;
     uint64_t bytesPacked = 0;      // the packed files' sizes
     uint64_t bytesInArchives = 0;  // the new archives' sizes
     std::vector<CompressionFailure> failures;
@@ -76,5 +83,8 @@ std::string compressionFailureMessage(const std::vector<CompressionFailure>& fai
 
 // The words of a problem, as the message and the command-line tool give them.
 const char* compressionProblemText(CompressionProblem problem);
+// The same for one failure, with its cause where one is known: a folder that cannot be written
+// into is named as such, a full disk as a full disk.
+std::string compressionFailureText(const CompressionFailure& failure);
 
 }  // namespace qvr

@@ -48,19 +48,17 @@ bool isRandomPart(const std::string& text) {
     return true;
 }
 
-// Makes a rename durable: without it a power loss may bring back the old name's file.
-// Best effort: some file systems refuse to flush a folder, and the rename has happened.
-void syncFolder(const std::string& folder) {
+// Makes a rename durable: without it a power loss may bring back the old name's file. Returns
+// the errno of a failure, or 0. A file system that cannot flush a folder at all is no failure:
+// nothing more can be done there.
+int syncFolder(const std::string& folder, const std::optional<int>& injected) {
+    if (injected) return *injected;
     const int fd =
         ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
+    if (fd < 0) return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
-}
-
-std::string resolvedTarget(const std::string& target) {
-    char resolved[PATH_MAX];
-    return realpath(target.c_str(), resolved) ? std::string(resolved) : target;
+    return error == EINVAL || error == EOPNOTSUPP || error == ENOTSUP ? 0 : error;
 }
 
 // A temporary file is stale when it is still the regular file we opened, untouched for the
@@ -77,18 +75,27 @@ bool isStale(int fd, const std::string& path, std::chrono::seconds minimumAge) {
            named.st_dev == opened.st_dev;
 }
 
+std::string followedTarget(const std::string& target, Links links) {
+    char resolved[PATH_MAX];
+    if (links == Links::replace || !realpath(target.c_str(), resolved)) return target;
+    return resolved;
+}
+
 }  // namespace
 
 std::string WriteResult::cause() const {
     return error != 0 ? std::strerror(error) : "unknown error";
 }
 
-AtomicFile::AtomicFile(const std::string& target) : target_(resolvedTarget(target)) {
+AtomicFile::AtomicFile(const std::string& target, Links links)
+    : target_(followedTarget(target, links)) {
     const AtomicWriteFaults injected = currentFaults();
     byteLimit_ = injected.bytesPerFile;
     limitError_ = injected.failureError;
+    flushFault_ = injected.folderFlushError;
+    // Only a file of that very name lends its permissions: a link there may point anywhere.
     struct stat existing {};
-    const bool exists = ::stat(target_.c_str(), &existing) == 0;
+    const bool exists = ::lstat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
     if (exists) setNormalAttributes(target_);
     const std::string name = baseName(target_);
     for (int attempt = 0; attempt < kNameAttempts && fd_ < 0; ++attempt) {
@@ -112,6 +119,13 @@ AtomicFile::AtomicFile(const std::string& target) : target_(resolvedTarget(targe
 AtomicFile::~AtomicFile() {
     if (created_ && !committed_) ::unlink(path_.c_str());
     if (fd_ >= 0) ::close(fd_);
+}
+
+void AtomicFile::limitPermissionsTo(const std::string& source) {
+    struct stat original {};
+    struct stat made {};
+    if (fd_ < 0 || ::stat(source.c_str(), &original) != 0 || ::fstat(fd_, &made) != 0) return;
+    ::fchmod(fd_, (made.st_mode & original.st_mode & 07777) | S_IRUSR | S_IWUSR);
 }
 
 void AtomicFile::fail(WriteOutcome outcome, int error) {
@@ -158,13 +172,14 @@ WriteResult AtomicFile::commit(Replace replace, Durability durability) {
     }
     committed_ = true;
     ::close(std::exchange(fd_, -1));
-    if (durability == Durability::flushed) syncFolder(folderOf(target_));
+    if (durability == Durability::flushed)
+        folderFlushError_ = syncFolder(folderOf(target_), flushFault_);
     return result_;
 }
 
 WriteResult writeFileAtomically(const std::string& path, const void* data, size_t size,
-                                Durability durability) {
-    AtomicFile file(path);
+                                Durability durability, Links links) {
+    AtomicFile file(path, links);
     file.write(data, size);
     return file.commit(Replace::existing, durability);
 }

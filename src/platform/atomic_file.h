@@ -32,6 +32,13 @@ struct WriteResult {
 
 enum class Replace { existing, never };
 
+// What a link at the target's name is taken for.
+enum class Links {
+    replace,  // our own files: the link itself gives way to the new file
+    follow,   // files we edit for another program: the file the link names is replaced, and
+              // the link the user set up stays
+};
+
 enum class Durability {
     flushed,  // on the disk before it takes the target's place, and its folder after the rename
     cached,   // a copy of data kept safe elsewhere: left to the system's own write-back
@@ -41,10 +48,10 @@ enum class Durability {
 // removes its temporary file and leaves the target as it was.
 class AtomicFile {
 public:
-    // A link at `target` keeps pointing at the file it names, which is the one replaced; that
-    // file's permissions carry over (made writable by its owner, as clearing a read-only
-    // attribute does).
-    explicit AtomicFile(const std::string& target);
+    // An existing file's permissions carry over (made writable by its owner, as clearing a
+    // read-only attribute does). With Links::replace a link at `target` is itself replaced: the
+    // file it points to, which may lie anywhere, is never written and lends the new file nothing.
+    explicit AtomicFile(const std::string& target, Links links = Links::replace);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -59,6 +66,13 @@ public:
     bool write(const void* data, size_t size);
     // The first failure so far, or ok.
     const WriteResult& result() const { return result_; }
+    // Narrows the new file's permissions to those the file at `source` has (a copy is never
+    // readable by more people than its original); the owner keeps reading and writing it.
+    void limitPermissionsTo(const std::string& source);
+    // After a commit: 0 when the folder holding the target was flushed after the rename (or the
+    // file system cannot flush a folder), otherwise the errno of that flush. Until it is flushed
+    // a power loss may bring back the old file, so no copy's original may be deleted yet.
+    int folderFlushError() const { return folderFlushError_; }
     // Flushes the data and puts the file in the target's place: with Replace::never it fails
     // when the target exists. Fails at once when an earlier step failed.
     WriteResult commit(Replace replace, Durability durability = Durability::flushed);
@@ -72,15 +86,18 @@ private:
     bool created_ = false;
     bool committed_ = false;
     uint64_t written_ = 0;
+    int folderFlushError_ = 0;
     std::optional<uint64_t> byteLimit_;  // the test seam's full disk
     int limitError_ = 0;
+    std::optional<int> flushFault_;  // the test seam's failing folder flush
     WriteResult result_;
 };
 
 // Replaces (or creates) the file at `path` with `data` through an AtomicFile. Many files written
 // `cached` are made durable together by one platform::flushFileSystem.
 WriteResult writeFileAtomically(const std::string& path, const void* data, size_t size,
-                                Durability durability = Durability::flushed);
+                                Durability durability = Durability::flushed,
+                                Links links = Links::replace);
 
 // True for the names AtomicFile gives its temporary files.
 bool isTemporaryFileName(const std::string& name);
@@ -97,10 +114,12 @@ int removeStaleTemporaryFiles(const std::string& folder,
 // Test seams: the faults a full disk and a planted name cause, on demand. Reset by passing {}.
 struct AtomicWriteFaults {
     // Each file takes this many bytes; the write that goes past them fails with failureError.
-    std::optional<uint64_t> bytesPerFile;
+    std::optional<uint64_t> bytesPerFile = {};
     int failureError = ENOSPC;
     // The temporary name (within the target's folder) for each attempt, in place of a random one.
-    std::function<std::string(const std::string& targetName, int attempt)> temporaryName;
+    std::function<std::string(const std::string& targetName, int attempt)> temporaryName = {};
+    // Flushing the target's folder after the rename fails with this errno.
+    std::optional<int> folderFlushError = {};
 };
 void setAtomicWriteFaultsForTesting(AtomicWriteFaults faults);
 

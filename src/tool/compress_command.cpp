@@ -106,6 +106,10 @@ void printPlan(const CompressionPlan& plan, std::ostream& out) {
             out << "left alone " << visibleText(game.game) << ": "
                 << compressionProblemText(CompressionProblem::folderUnsafe) << "\n";
         if (game.romArchive) printArchive(*game.romArchive);
+        if (game.romLeftover)
+            for (const PackedFile& file : game.romLeftover->files)
+                out << "leftover " << visibleText(file.path) << ": deleted if "
+                    << visibleText(game.romLeftover->target) << " holds it\n";
         for (const PlannedMove& move : game.setAside) printMove("set aside", move);
         setAside += int(game.setAside.size());
         if (game.saveArchive) printArchive(*game.saveArchive);
@@ -124,13 +128,22 @@ int runCompression(AppState& app, const std::vector<const RomInfo*>& listed, std
     const CompressionResult result = compressLibrary(app, signals, listed, progress);
     for (const CompressionFailure& failure : result.failures)
         err << "qvrtool compress: not compressed or moved: " << visibleText(failure.what) << ": "
-            << compressionProblemText(failure.problem) << "\n";
+            << visibleText(compressionFailureText(failure)) << "\n";
     bool saved = true;
     if (result.rescanFollows()) {
         SilentMessages messages;
         const ScanResult scan = runLibraryScan(app, signals, progress, messages);
         saved = scan.databaseSaved;
-        if (!saved)
+        // A scan that did not run to its end wrote nothing: its reason is the cause.
+        if (scan.status != ScanStatus::completed)
+            err << "qvrtool compress: the library could not be scanned again, so \""
+                << visibleText(app.databasePath()) << "\" still lists the games as before: "
+                << visibleText(scan.status == ScanStatus::failed
+                                   ? scan.failure
+                                   : "the ROM folder \"" + app.settings().romPath +
+                                         "\" could not be found")
+                << "\n";
+        else if (!saved)
             err << "qvrtool compress: could not write \"" << visibleText(app.databasePath())
                 << "\": " << scan.databaseWrite.cause() << "\n";
     }
@@ -138,8 +151,11 @@ int runCompression(AppState& app, const std::vector<const RomInfo*>& listed, std
     out << result.archivesMade << " archives made (" << result.filesPacked << " files, "
         << result.bytesPacked << " bytes -> " << result.bytesInArchives << " bytes), "
         << result.filesSetAside << " files set aside, " << result.filesUnmatched << " moved to "
-        << kUnmatchedFolder << ", " << result.failures.size() << " not done, " << std::fixed
-        << std::setprecision(2) << seconds.count() << " seconds\n";
+        << kUnmatchedFolder << ", ";
+    if (result.leftoversRemoved > 0)
+        out << result.leftoversRemoved << " ROM files left beside their archives deleted, ";
+    out << result.failures.size() << " not done, " << std::fixed << std::setprecision(2)
+        << seconds.count() << " seconds\n";
     return result.failures.empty() && saved ? kExitSuccess : kExitFailure;
 }
 

@@ -27,7 +27,12 @@ const char* const kLaunchUsage =
     "        0 the game was played and its save files are packed; 1 the ROM is missing or\n"
     "        the emulator could not be started; 2 wrong command line; 3 no such game listed\n"
     "        (or no qvr.dat); 4 qvr.dat failed its CRC check or is damaged; 5 the save files\n"
-    "        could not be packed: they stay loose and the old save archive is untouched;\n"
+    "        could not be packed: they stay loose (the line says what became of the save\n"
+    "        archive); 6 the save archive could not be unpacked (the save folder is full or\n"
+    "        cannot be written; the cause is named): the archive is as it was and the game\n"
+    "        was not started; 7 the save archive is damaged: it was set aside as\n"
+    "        GAME.damaged.zip (or, when that failed, left as it was with the save files\n"
+    "        kept loose) and the game ran with the save files that could be read;\n"
     "        1 also when the save folder holds a ROM by the name of the game's save files\n"
     "        (they would replace it); 75 another QVR (its window or another qvrtool) is\n"
     "        using the home, or another launch plays from the same save folder: nothing\n"
@@ -38,6 +43,8 @@ namespace {
 constexpr int kExitNoSuchGame = 3;
 constexpr int kExitDamagedDatabase = 4;
 constexpr int kExitNotPacked = 5;
+constexpr int kExitSaveArchiveNotUnpacked = 6;
+constexpr int kExitSaveArchiveDamaged = 7;
 
 struct LaunchOptions {
     bool help = false;
@@ -104,7 +111,13 @@ const char* packingText(const SaveWatchResult& watched) {
         case SavePackResult::packed:
             return "save files packed";
         case SavePackResult::keptLoose:
-            return "save files NOT packed (kept loose, old archive untouched)";
+            return watched.archive == ArchiveWriteResult::notFlushed
+                       ? "save files NOT packed (kept loose; the new archive is in place but its "
+                         "folder could not be flushed to the disk)"
+                       : "save files NOT packed (kept loose, old archive untouched)";
+        case SavePackResult::heldBack:
+            return "save files NOT packed (kept loose: the damaged save archive could not be "
+                   "set aside and is left as it was)";
         case SavePackResult::noSaveFiles:
             break;
     }
@@ -167,6 +180,8 @@ int launchCommand(const Arguments& arguments, std::ostream& out, std::ostream& e
             return kExitFailure;
         case LaunchOutcome::saveFolderBusy:
             return kExitBusy;
+        case LaunchOutcome::saveArchiveNotUnpacked:
+            return kExitSaveArchiveNotUnpacked;
         case LaunchOutcome::emulatorNotStarted:
         case LaunchOutcome::played:
             break;
@@ -181,9 +196,15 @@ int launchCommand(const Arguments& arguments, std::ostream& out, std::ostream& e
     if (played) out << "emulator exit code " << launched.exitCode << ", ";
     out << launched.snapshotsConverted << " new snapshots, " << watched.statesPushed
         << " states saved, " << (launched.optionsLearned ? "own options learned, " : "")
-        << packingText(watched) << "\n";
+        << packingText(watched);
+    if (launched.saveArchive == SaveArchiveUnpack::setAside)
+        out << ", damaged save archive set aside as " << launched.damagedArchive;
+    out << "\n";
     if (launched.optionsLearned && !launched.librarySaved)
         err << "qvrtool launch: could not write \"" << app.databasePath() << "\"\n";
+    if (launched.saveArchive == SaveArchiveUnpack::setAside ||
+        launched.saveArchive == SaveArchiveUnpack::damagedKept)
+        return kExitSaveArchiveDamaged;
     if (watched.packing == SavePackResult::keptLoose) return kExitNotPacked;
     return played ? kExitSuccess : kExitFailure;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/game_database.h"
 #include "app/launch_fixture.h"
 #include "imaging/picture_file.h"
@@ -120,22 +122,121 @@ TEST_F(LaunchGame, TheArchiveIsUnpackedAndMadeAnewWithoutZipNames) {
     EXPECT_EQ(namesIn(save()), loose);
 }
 
-TEST_F(LaunchGame, ADamagedArchiveIsKeptAsideNotReplacedByWhatCouldBeRead) {
+// Damages the data of the entry `name` in the archive at `path`: the extraction stops there.
+std::vector<uint8_t> damageEntry(const std::string& path, const std::string& name) {
+    std::vector<uint8_t> zip = *platform::readWholeFile(path);
+    const std::string text(zip.begin(), zip.end());
+    const size_t data = text.find(name) + name.size();
+    zip[data] ^= 0xFF;
+    zip[data + 1] ^= 0xFF;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(zip.data()), std::streamsize(zip.size()));
+    return zip;
+}
+
+TEST_F(LaunchGame, ADamagedArchiveIsKeptAsideNotReplacedByWhatCouldBeReadAndTheUserIsTold) {
     RomInfo& game = addGame("Hero.smc");
     writeZip(saveFile("Hero.zip"), {{"Hero.srm", "sram"}, {"Hero.zst", "state"}});
-    // Damage the second entry's data: the extraction stops there.
-    std::vector<uint8_t> zip = dir.read("save/Hero.zip");
-    const std::string damaged(zip.begin(), zip.end());
-    const size_t second = damaged.find("Hero.zst") + 8;
-    zip[second] ^= 0xFF;
-    zip[second + 1] ^= 0xFF;
-    dir.write("save/Hero.zip", zip);
+    const std::vector<uint8_t> zip = damageEntry(saveFile("Hero.zip"), "Hero.zst");
 
-    launch(&game, "");
+    const Launched run = launch(&game, "");
 
+    EXPECT_EQ(run.result.outcome, LaunchOutcome::played);
+    EXPECT_EQ(run.result.saveArchive, SaveArchiveUnpack::setAside);
+    EXPECT_EQ(run.result.damagedArchive, saveFile("Hero.damaged.zip"));
     EXPECT_EQ(dir.read("save/Hero.damaged.zip"), zip);
     const ZipContents expected = {{"Hero.srm", "sram"}};
     EXPECT_EQ(readZip(saveFile("Hero.zip")), expected);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, "Save Archive Error!");
+    EXPECT_NE(messages.shown[0].text.find(saveFile("Hero.damaged.zip")), std::string::npos);
+}
+
+// When the damaged archive cannot be moved aside, packing after the run would replace it with
+// the part that could be read: the packing is called off and the user told why.
+TEST_F(LaunchGame, ADamagedArchiveThatCannotBeSetAsideIsNeitherPackedOverNorLost) {
+    RomInfo& game = addGame("Hero.smc");
+    writeZip(saveFile("Hero.zip"), {{"Hero.srm", "sram"}, {"Hero.zst", "state"}});
+    const std::vector<uint8_t> zip = damageEntry(saveFile("Hero.zip"), "Hero.zst");
+    // Every name it could be kept under is taken.
+    dir.write("save/Hero.damaged.zip", "taken");
+    for (int n = 2; n < 1000; ++n)
+        dir.write("save/Hero.damaged" + std::to_string(n) + ".zip", "taken");
+
+    const Launched run = launch(&game, "srm");
+
+    EXPECT_EQ(run.result.outcome, LaunchOutcome::played);
+    EXPECT_EQ(run.result.saveArchive, SaveArchiveUnpack::damagedKept);
+    EXPECT_EQ(run.watched.packing, SavePackResult::heldBack);
+    EXPECT_EQ(dir.read("save/Hero.zip"), zip);
+    EXPECT_EQ(readText(saveFile("Hero.srm")).size(), 8192u) << "the run's battery save, loose";
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].text.find("the archive is not replaced"), std::string::npos)
+        << messages.shown[0].text;
+}
+
+// A save folder that takes no more of an intact archive is no damage: the archive stays as it
+// was, what was unpacked goes again, the emulator is not started and the message names the cause.
+TEST_F(LaunchGame, ASaveFolderThatTakesNoMoreLeavesTheArchiveAndDoesNotStartTheGame) {
+    struct Case {
+        int cause;
+        const char* said;
+    };
+    const Case cases[] = {
+        {ENOSPC,
+         "No space left on device.\nThe archive is kept as it was, and the game was not "
+         "started.\nFree some space in the save folder"},
+        {EDQUOT, "Disk quota exceeded"},
+        {EROFS,
+         "Read-only file system.\nThe archive is kept as it was, and the game was not "
+         "started.\nThe save folder cannot be written into"},
+        {EACCES, "The save folder cannot be written into"},
+    };
+    RomInfo& game = addGame("Hero.smc");
+    writeZip(
+        saveFile("Hero.zip"),
+        {{"Hero.srm", "sram"}, {"Hero.zst", std::string(3 << 20, 'S')}, {"Hero.cht", "cheats"}});
+    const auto archive = dir.read("save/Hero.zip");
+    dir.write("save/Hero.zst", "older");
+    platform::setFileModified(saveFile("Hero.zst"), platform::fromDosDateTime(kOldDosTime) - 60);
+    dir.write("save/IMAG0000.BMP", "earlier screenshot");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cause);
+        messages.shown.clear();
+        platform::setAtomicWriteFaultsForTesting(
+            {.bytesPerFile = 1 << 20, .failureError = c.cause});
+        const Launched run = launch(&game, "srm");
+        platform::setAtomicWriteFaultsForTesting({});
+
+        EXPECT_EQ(run.result.outcome, LaunchOutcome::saveArchiveNotUnpacked);
+        EXPECT_EQ(run.result.saveArchive, SaveArchiveUnpack::notUnpacked);
+        EXPECT_FALSE(readStandinRecord(dir.file("record.txt")).found) << "the emulator never ran";
+        EXPECT_EQ(dir.read("save/Hero.zip"), archive);
+        EXPECT_EQ(namesIn(save()),
+                  (std::vector<std::string>{"Hero.zip", "Hero.zst", "IMAG0000.BMP"}));
+        EXPECT_EQ(readText(saveFile("Hero.zst")), "older");
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].caption, "Save Archive Error!");
+        EXPECT_NE(messages.shown[0].text.find(c.said), std::string::npos) << messages.shown[0].text;
+    }
+}
+
+// Entries of any size unpack: the archive QVR made of a recorded movie and a battery save.
+TEST_F(LaunchGame, AnArchiveWithAnEntryLargerThan64MiBUnpacksWhole) {
+    RomInfo& game = addGame("Hero.smc");
+    std::string movie(70 << 20, 'm');
+    for (size_t i = 0; i < movie.size(); i += 4096) movie[i] = char(i >> 12);
+    writeZip(saveFile("Hero.zip"), {{"Hero.zmv", movie}, {"Hero.zst", "state"}});
+
+    const Launched run = launch(&game, "");
+
+    EXPECT_EQ(run.result.saveArchive, SaveArchiveUnpack::unpacked);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(readStandinRecord(dir.file("record.txt")).found);
+    EXPECT_EQ(namesIn(save()), std::vector<std::string>{"Hero.zip"});
+    const ZipContents packed = readZip(saveFile("Hero.zip"));
+    EXPECT_EQ(packed.at("Hero.zst"), "state");
+    EXPECT_TRUE(packed.at("Hero.zmv") == movie);
 }
 
 TEST_F(LaunchGame, FilesThatAFailedPackingLeftLooseAreNotOverwrittenByTheArchive) {

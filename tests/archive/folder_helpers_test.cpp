@@ -8,6 +8,7 @@
 
 #include "archive/zip_archive.h"
 #include "archive/zip_fixtures.h"
+#include "platform/atomic_file.h"
 #include "platform/file_system.h"
 #include "support/test_folder.h"
 
@@ -101,13 +102,9 @@ TEST_F(ExtractArchiveTest, EntriesLyingAboutTheirSizeOrTooLargeEndTheExtraction)
         uint64_t cap;
     };
     const Case cases[] = {
-        {"declares more than it holds",
-         {"bad.srm", data, 5000, crcOf(data)},
-         kMaxExtractedEntrySize},
-        {"declares less than it holds", {"bad.srm", data, 10, crcOf(data)}, kMaxExtractedEntrySize},
-        {"declares 3 GiB",
-         {"bad.srm", data, uint64_t(3) << 30, crcOf(data)},
-         kMaxExtractedEntrySize},
+        {"declares more than it holds", {"bad.srm", data, 5000, crcOf(data)}, kNoEntrySizeLimit},
+        {"declares less than it holds", {"bad.srm", data, 10, crcOf(data)}, kNoEntrySizeLimit},
+        {"declares 3 GiB", {"bad.srm", data, uint64_t(3) << 30, crcOf(data)}, kNoEntrySizeLimit},
         {"holds more than the cap", honest("bad.srm", bytes(2000, 6)), 1000},
     };
     for (const auto& c : cases) {
@@ -183,11 +180,57 @@ TEST_F(ExtractArchiveTest, KeepNewerLeavesFilesNewerThanTheirEntry) {
     const std::string older = dir.write("out/older.srm", "older");
     platform::setFileModified(older, platform::fromDosDateTime(kSomeDosTime) - 3600);
     writeZip(archive, {{"newer.srm", entry}, {"older.srm", entry}});
-    EXPECT_EQ(ExtractArchive(archive, target, kMaxExtractedEntrySize, ExistingFile::keepNewer),
+    EXPECT_EQ(ExtractArchive(archive, target, kNoEntrySizeLimit, ExistingFile::keepNewer),
               ExtractResult::complete);
     const auto kept = extracted("newer.srm");
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "newer");
     EXPECT_EQ(extracted("older.srm"), entry);
+}
+
+// A folder that takes no more stops the extraction at the entry it refused, names the cause and
+// lists the files made so far, so that the caller can take them back: the archive is not
+// damaged. Nothing half written is left.
+TEST_F(ExtractArchiveTest, AWriteTheFolderRefusesStopsTheExtractionWithItsCause) {
+    const auto a = bytes(100, 1);
+    dir.write("out/B.srm", "the user's older file");
+    writeZip(archive, {{"A.srm", a}, {"B.srm", bytes(3 << 20, 2)}, {"C.srm", bytes(10, 3)}});
+    for (const int cause : {ENOSPC, EDQUOT, EFBIG, EACCES, EROFS}) {
+        fs::remove(dir.file("out/A.srm"));
+        platform::setAtomicWriteFaultsForTesting({.bytesPerFile = 1 << 20, .failureError = cause});
+        ExtractReport report;
+        const ExtractResult result =
+            ExtractArchive(archive, target, kNoEntrySizeLimit, ExistingFile::replace, &report);
+        platform::setAtomicWriteFaultsForTesting({});
+        EXPECT_EQ(result, ExtractResult::writeFailed) << cause;
+        EXPECT_EQ(report.writeError, cause);
+        EXPECT_EQ(report.failedEntry, "B.srm");
+        EXPECT_EQ(report.created, std::vector<std::string>{dir.file("out/A.srm")});
+        EXPECT_EQ(listing(target), (std::vector<std::string>{"A.srm", "B.srm"}));
+        const auto kept = extracted("B.srm");
+        EXPECT_EQ(std::string(kept.begin(), kept.end()), "the user's older file");
+    }
+}
+
+// A file unpacked from a private archive is private too; a link in the way is replaced itself.
+TEST_F(ExtractArchiveTest, FilesAreNoMoreReadableThanTheArchiveAndLinksAreNotFollowed) {
+    const auto victim = dir.write("victim.srm", "someone else's file");
+    fs::create_symlink(victim, dir.file("out/Linked.srm"));
+    dir.write("out/Old.srm", "old");
+    fs::permissions(dir.file("out/Old.srm"), fs::perms::owner_read | fs::perms::owner_write |
+                                                 fs::perms::group_read | fs::perms::others_read);
+    writeZip(archive,
+             {{"New.srm", bytes(10, 1)}, {"Old.srm", bytes(10, 2)}, {"Linked.srm", bytes(10, 3)}});
+    fs::permissions(archive, fs::perms::owner_read | fs::perms::owner_write);
+
+    EXPECT_EQ(ExtractArchive(archive, target), ExtractResult::complete);
+
+    for (const char* name : {"New.srm", "Old.srm", "Linked.srm"})
+        EXPECT_EQ(fs::symlink_status(dir.file(std::string("out/") + name)).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << name;
+    EXPECT_EQ(extracted("Linked.srm"), bytes(10, 3));
+    const auto kept = dir.read("victim.srm");
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "someone else's file");
 }
 
 TEST(EmptyFolder, DeletesFilesReadOnlyTooButNeverSubfolders) {

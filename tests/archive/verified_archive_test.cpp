@@ -222,5 +222,102 @@ TEST_F(VerifiedArchive, OnlySourcesUnchangedSincePackingAreDeleted) {
     EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"Hero.zip", "Hero.zst"}));
 }
 
+// A power loss after the archive took its name but before its folder reached the disk may bring
+// the old archive back: its sources must still be there then.
+TEST_F(VerifiedArchive, AFolderThatCannotBeFlushedKeepsEverySource) {
+    dir.write("Hero.srm", "sram");
+    auto list = members({"Hero.srm"});
+    platform::setAtomicWriteFaultsForTesting({.folderFlushError = EIO});
+    int error = 0;
+    const ArchiveWriteResult result =
+        writeVerifiedArchive(dir.file("Hero.zip"), list, platform::Replace::existing, &error);
+    platform::setAtomicWriteFaultsForTesting({});
+    EXPECT_EQ(result, ArchiveWriteResult::notFlushed);
+    EXPECT_EQ(error, EIO);
+    EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"Hero.srm", "Hero.zip"}));
+}
+
+TEST_F(VerifiedArchive, TheCauseOfAFailedWriteIsGiven) {
+    dir.write("Hero.srm", std::vector<uint8_t>(10000, 1));
+    auto list = members({"Hero.srm"});
+    for (const int cause : {ENOSPC, EDQUOT, EFBIG}) {
+        platform::setAtomicWriteFaultsForTesting({.bytesPerFile = 10, .failureError = cause});
+        int error = 0;
+        EXPECT_EQ(
+            writeVerifiedArchive(dir.file("Hero.zip"), list, platform::Replace::existing, &error),
+            ArchiveWriteResult::writeFailed);
+        EXPECT_EQ(error, cause);
+    }
+    platform::setAtomicWriteFaultsForTesting({});
+    EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"Hero.srm"});
+}
+
+// An archive is never readable by more people than the most private of its files.
+TEST_F(VerifiedArchive, TheArchiveIsNoMoreReadableThanItsFiles) {
+    struct Case {
+        const char* what;
+        fs::perms srm, zst, archive;
+    };
+    using enum fs::perms;
+    const fs::perms shared = owner_read | owner_write | group_read | others_read;
+    const fs::perms secret = owner_read | owner_write;
+    const Case cases[] = {
+        {"all shared", shared, shared, shared},
+        {"one private", shared, secret, secret},
+        {"private and read-only", owner_read, shared, secret},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir.file("Hero.zip"));
+        fs::permissions(dir.write("Hero.srm", "sram"), c.srm);
+        fs::permissions(dir.write("Hero.zst", "state"), c.zst);
+        auto list = members({"Hero.srm", "Hero.zst"});
+        ASSERT_EQ(writeVerifiedArchive(dir.file("Hero.zip"), list), ArchiveWriteResult::written);
+        EXPECT_EQ(fs::status(dir.file("Hero.zip")).permissions(), c.archive);
+    }
+}
+
+// A link where the archive goes is replaced itself; the file it points to is never written.
+TEST_F(VerifiedArchive, ALinkAtTheArchivesNameIsReplacedNotFollowed) {
+    const auto victim = dir.write("elsewhere/victim.zip", "someone else's file");
+    fs::create_directory(dir.file("save"));
+    fs::create_symlink(victim, dir.file("save/Hero.zip"));
+    dir.write("save/Hero.srm", "sram");
+    std::vector<ArchiveMember> list = {{dir.file("save/Hero.srm"), "Hero.srm"}};
+    ASSERT_EQ(writeVerifiedArchive(dir.file("save/Hero.zip"), list), ArchiveWriteResult::written);
+    EXPECT_FALSE(fs::is_symlink(dir.file("save/Hero.zip")));
+    const auto kept = dir.read("elsewhere/victim.zip");
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "someone else's file");
+}
+
+// A run killed between placing an archive and deleting its files left them beside it.
+TEST_F(VerifiedArchive, ArchiveHoldsSourcesOnlyWhenEveryEntryEqualsItsFile) {
+    dir.write("Game.1", "part one");
+    dir.write("Game.2", "part two");
+    auto list = members({"Game.1", "Game.2"});
+    ASSERT_EQ(writeVerifiedArchive(dir.file("Game.zip"), list), ArchiveWriteResult::written);
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+        bool held;
+    };
+    const Case cases[] = {
+        {"both parts as packed", {"Game.1", "Game.2"}, true},
+        {"the second part alone", {"Game.2"}, true},
+        {"a name in another case", {"GAME.2"}, true},
+        {"a file the archive does not hold", {"Game.3"}, false},
+        {"a part changed since", {"Game.1", "Changed.2"}, false},
+    };
+    dir.write("GAME.2", "part two");
+    dir.write("Game.3", "part three");
+    dir.write("Changed.2", "part 2!!");
+    for (const Case& c : cases) {
+        std::vector<ArchiveMember> leftovers;
+        for (const std::string& name : c.files)
+            leftovers.push_back({dir.file(name), name == "Changed.2" ? "Game.2" : name});
+        EXPECT_EQ(archiveHoldsSources(dir.file("Game.zip"), leftovers), c.held) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace qvr

@@ -140,5 +140,48 @@ TEST(ZipArchive, AbandonedWriterLeavesTheOldArchive) {
     EXPECT_EQ(platform::findFiles(dir.path(), "*.qvrtmp").size(), 0u);
 }
 
+// Names that are not plain ASCII are stored with the format's UTF-8 flag, so that other tools
+// show them as they are. Names without the flag are read as UTF-8 when they are UTF-8 (what was
+// written before the flag was set), else as code page 437.
+TEST(ZipArchive, NonAsciiNamesCarryTheUtf8FlagAndBothFormsRead) {
+    TestFolder dir;
+    const std::string path = dir.file("names.zip");
+    {
+        ZipWriter zip(path);
+        for (const char* name : {"Hero.smc", "Caf\xC3\xA9 Ol\xC3\xA9.smc"})
+            ASSERT_TRUE(zip.addEntry(name, "x", 1, kSomeDosTime));
+        ASSERT_TRUE(zip.close().ok());
+    }
+    std::vector<std::pair<std::string, bool>> flagged;
+    unzFile raw = unzOpen64(path.c_str());
+    for (int at = unzGoToFirstFile(raw); at == UNZ_OK; at = unzGoToNextFile(raw)) {
+        unz_file_info64 info{};
+        char name[256] = {};
+        unzGetCurrentFileInfo64(raw, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0);
+        flagged.emplace_back(name, (info.flag & (1u << 11)) != 0);
+    }
+    unzClose(raw);
+    const std::vector<std::pair<std::string, bool>> expected = {
+        {"Hero.smc", false}, {"Caf\xC3\xA9 Ol\xC3\xA9.smc", true}};
+    EXPECT_EQ(flagged, expected);
+
+    // Entries written without the flag, as older tools and versions do.
+    struct Case {
+        const char* stored;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"Caf\x82 Ol\x82.smc", "Caf\xC3\xA9 Ol\xC3\xA9.smc"},  // code page 437
+        {"Caf\xC3\xA9.smc", "Caf\xC3\xA9.smc"},                // UTF-8 without the flag
+        {"\xB0\xE1\xFF.smc", "\xE2\x96\x91\xC3\x9F\xC2\xA0.smc"},
+    };
+    for (const Case& c : cases) {
+        writeForgedZip(path, {honest(c.stored, bytes(3, 1))});
+        UnzipArchive archive(path);
+        ASSERT_TRUE(archive.goToFirst().ok());
+        EXPECT_EQ(archive.currentInfo()->name, c.read) << c.stored;
+    }
+}
+
 }  // namespace
 }  // namespace qvr

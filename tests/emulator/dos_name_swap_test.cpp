@@ -101,10 +101,10 @@ TEST_F(DosNameSwapTest, AFileInTheWayIsNeverReplacedAndTheJournalKeepsTheRestFor
     ASSERT_TRUE(std::filesystem::exists(journal()));
 
     std::filesystem::rename(dir.file("save/Long Game Name.srm"), dir.file("save/elsewhere"));
-    undoInterruptedSwap(journal());
+    undoInterruptedSwap(journal(), dir.file("save"));
     EXPECT_EQ(text("Long Game Name.srm"), "battery");
     EXPECT_FALSE(std::filesystem::exists(journal()));
-    undoInterruptedSwap(journal());  // no journal: nothing happens
+    undoInterruptedSwap(journal(), dir.file("save"));  // no journal: nothing happens
     EXPECT_EQ(names(), (std::vector<std::string>{"Long Game Name.srm", "elsewhere"}));
 }
 
@@ -126,13 +126,32 @@ TEST(DosNameJournal, KeepsAnyBytesButZeroAndRefusesWhatIsNotOne) {
     EXPECT_EQ(read.renamed, swap.renamed);
     for (const std::string& bad : std::vector<std::string>{
              std::string(), std::string("QVR DOS names 1"), std::string("other\0/s\0a\0b", 12),
-             std::string("QVR DOS names 1\0/s\0\0B", 21)})
+             std::string("QVR DOS names 1\0/s\0\0B", 21),
+             // Names with a folder part would lead out of the save folder.
+             std::string("QVR DOS names 1\0/s\0../x\0B", 25),
+             std::string("QVR DOS names 1\0/s\0A\0B\0../../etc/x.srm", 38),
+             std::string("QVR DOS names 1\0/s\0A\0..", 23)})
         EXPECT_FALSE(parseJournal(bad, read)) << bad;
 
     TestFolder dir;
     dir.write("qvr-dos-names.journal", "damaged");
-    undoInterruptedSwap(dir.file("qvr-dos-names.journal"));
+    undoInterruptedSwap(dir.file("qvr-dos-names.journal"), dir.path());
     EXPECT_FALSE(std::filesystem::exists(dir.file("qvr-dos-names.journal")));
+}
+
+// A journal planted beside the settings, or one from before the save folder was changed, names a
+// folder that is not the save folder: nothing there is renamed.
+TEST_F(DosNameSwapTest, AJournalOfAnotherFolderRenamesNothing) {
+    std::filesystem::create_directory(dir.file("home"));
+    std::filesystem::create_directory(dir.file("save"));
+    dir.write("foreign/VICTIM~1.cfg", "someone else's");
+    const DosNameSwap planted{dir.file("foreign"), "Renamed", "VICTIM~1", {"Renamed.cfg"}};
+    dir.write("home/qvr-dos-names.journal", journalText(planted));
+
+    undoInterruptedSwap(journal(), dir.file("save"));
+
+    EXPECT_TRUE(std::filesystem::exists(dir.file("foreign/VICTIM~1.cfg")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("foreign/Renamed.cfg")));
 }
 
 }  // namespace

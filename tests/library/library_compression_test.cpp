@@ -251,7 +251,9 @@ TEST_F(Compress, AFullDiskDuringEitherArchiveDeletesNothing) {
         EXPECT_EQ(entryNames(dir.file("roms/Small.zip")), std::vector<std::string>{"Small.smc"});
         EXPECT_EQ(compressionFailureMessage(result.failures),
                   "These were not compressed or moved; their files are still where they were:\n\n" +
-                      what + ": the archive could not be written (is the disk full?)");
+                      what +
+                      ": the archive could not be written: No space left on device (is the disk "
+                      "full?)");
         ::umount2(dir.file(full).c_str(), MNT_DETACH);
         fs::remove_all(dir.file("roms"));
         fs::remove_all(dir.file("save"));
@@ -353,8 +355,84 @@ TEST_F(Compress, AReadOnlySubfolderIsReportedAndLeftWhole) {
     ASSERT_EQ(result.failures.size(), 2u);
     EXPECT_EQ(result.failures[0].what, "ro/Game.smc (ROM)");
     EXPECT_EQ(result.failures[0].problem, CompressionProblem::notWritten);
+    // Named as what it is: no full disk.
+    EXPECT_EQ(compressionFailureText(result.failures[0]),
+              "the folder " + ro +
+                  " cannot be written into (it is read-only or immutable: Read-only file system)");
     EXPECT_EQ(result.failures[1].what, ro + "/Lost.srm");
     EXPECT_EQ(result.failures[1].problem, CompressionProblem::notMoved);
+}
+
+// A run killed after a ROM archive took its name but before the ROM was deleted left the ROM
+// beside it, and the library still lists the raw ROM: the next run finishes the job when the
+// archive holds the ROM as it is, and says so when it does not.
+TEST_F(Compress, ARomLeftBesideItsFinishedArchiveIsDeletedWhenTheArchiveHoldsIt) {
+    struct Leftover {
+        const char* what;
+        const char* game;
+        std::vector<std::string> packed;  // the archive's entries, from these files' bytes
+        std::vector<std::string> left;    // what lies beside it
+        std::vector<std::string> after;
+        bool reported;
+    };
+    const Leftover cases[] = {
+        {"the ROM", "Game.smc", {"Game.smc"}, {"Game.smc"}, {"roms/Game.zip"}, false},
+        {"the later parts of a split ROM",
+         "Game.1",
+         {"Game.1", "Game.2", "Game.3"},
+         {"Game.2", "Game.3"},
+         {"roms/Game.zip"},
+         false},
+        {"a ROM the archive does not hold",
+         "Game.smc",
+         {"Other.smc"},
+         {"Game.smc"},
+         {"roms/Game.smc", "roms/Game.zip"},
+         true},
+    };
+    for (const Leftover& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir.file("roms"));
+        fs::create_directory(dir.file("roms"));
+        {
+            ZipWriter zip(dir.file("roms/Game.zip"));
+            for (const std::string& name : c.packed) {
+                const Bytes data = contentOf(name);
+                ASSERT_TRUE(zip.addEntry(name, data.data(), data.size(), 0));
+            }
+            ASSERT_TRUE(zip.close().ok());
+        }
+        for (const std::string& name : c.left) dir.write("roms/" + name, contentOf(name));
+        app.library.games.clear();
+        addGame(c.game);
+
+        const CompressionResult result = compress();
+
+        EXPECT_EQ(filesBelow(dir.path()), c.after);
+        EXPECT_EQ(result.leftoversRemoved, c.reported ? 0 : int(c.left.size()));
+        ASSERT_EQ(result.failures.size(), c.reported ? 1u : 0u);
+        if (c.reported) {
+            EXPECT_EQ(compressionFailureText(result.failures[0]),
+                      "an archive of its name exists and does not hold it as it is: both are "
+                      "kept");
+        }
+    }
+}
+
+// Until the folder that took the archive's name is on the disk, a power loss may bring the old
+// state back: the ROM must still be there then.
+TEST_F(Compress, AnArchiveWhoseFolderCannotBeFlushedDeletesNothing) {
+    dir.write("roms/Game.smc", contentOf("rom"));
+    addGame("Game.smc");
+    platform::setAtomicWriteFaultsForTesting({.folderFlushError = EIO});
+    const CompressionResult result = compress();
+    platform::setAtomicWriteFaultsForTesting({});
+
+    EXPECT_EQ(filesBelow(dir.path()), (std::vector<std::string>{"roms/Game.smc", "roms/Game.zip"}));
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_EQ(compressionFailureText(result.failures[0]),
+              "the archive is in place, but could not be flushed to the disk (Input/output "
+              "error)");
 }
 
 TEST(CompressionMessage, NamesTheFirstFailuresAndCountsTheRest) {

@@ -82,19 +82,37 @@ TEST(WriteFileAtomically, FailuresLeaveTheTargetAndNoTemporaryFileAndNameTheirCa
     EXPECT_EQ(created.cause(), "No such file or directory");
 }
 
-// Replacing an edited file keeps what the user set up around it: its permissions, and a link
-// that points at it.
-TEST(WriteFileAtomically, KeepsPermissionsAndLinks) {
+// Replacing a file another program owns keeps what the user set up around it: its permissions,
+// and a link that points at it.
+TEST(WriteFileAtomically, KeepsPermissionsAndFollowsLinksWhenAsked) {
     TestFolder dir;
     const auto file = dir.write("real/zsnes.cfg", "old");
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
     fs::create_symlink(file, dir.file("zsnes.cfg"));
     const std::string data = "new";
-    ASSERT_TRUE(writeFileAtomically(dir.file("zsnes.cfg"), data.data(), data.size()).ok());
+    ASSERT_TRUE(writeFileAtomically(dir.file("zsnes.cfg"), data.data(), data.size(),
+                                    Durability::flushed, Links::follow)
+                    .ok());
     EXPECT_TRUE(fs::is_symlink(dir.file("zsnes.cfg")));
     EXPECT_EQ(text(dir.read("real/zsnes.cfg")), "new");
     EXPECT_EQ(fs::status(file).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+}
+
+// QVR's own files (qvr.dat, reports, save archives) replace a link at their name: the file it
+// points to, wherever it lies, is never written, and lends the new file neither its permissions
+// nor a changed attribute.
+TEST(WriteFileAtomically, ReplacesALinkAtItsOwnFilesName) {
+    TestFolder dir;
+    const auto victim = dir.write("elsewhere/victim", "someone else's");
+    fs::permissions(victim, fs::perms::owner_read | fs::perms::others_read);
+    fs::create_symlink(victim, dir.file("report.txt"));
+    const std::string data = "report";
+    ASSERT_TRUE(writeFileAtomically(dir.file("report.txt"), data.data(), data.size()).ok());
+    EXPECT_FALSE(fs::is_symlink(dir.file("report.txt")));
+    EXPECT_EQ(text(dir.read("report.txt")), "report");
+    EXPECT_EQ(text(dir.read("elsewhere/victim")), "someone else's");
+    EXPECT_EQ(fs::status(victim).permissions(), fs::perms::owner_read | fs::perms::others_read);
 }
 
 // A full disk, made with a file-size limit (which binds root too) in a child process.

@@ -7,8 +7,10 @@
 
 #include "app/game_database.h"
 #include "app/settings_file.h"
+#include "archive/zip_archive.h"
 #include "model/user_interaction.h"
 #include "support/rom_image_builder.h"
+#include "support/small_disk.h"
 #include "tool/tool_process.h"
 
 namespace qvr::test {
@@ -126,6 +128,34 @@ TEST_F(CompressTool, ExitCodesSayWhatWentWrong) {
     EXPECT_TRUE(fs::exists(tree.file("games/Hero.srm")));
     EXPECT_TRUE(fs::exists(tree.file("save/Hero.zst")));
     EXPECT_TRUE(fs::exists(tree.file("games/Hero.zip")));
+}
+
+// The closing scan cannot run to its end when the save folder (where it joins the parts of a
+// split image held in an archive) is full: the message gives that cause, never "unknown error".
+TEST_F(CompressTool, AClosingScanThatFailsGivesItsCause) {
+    {
+        ZipWriter zip(tree.file("games/Split.zip"));
+        const auto rom = RomImageBuilder().title("SPLIT").build();
+        const size_t half = rom.size() / 2;
+        ASSERT_TRUE(zip.addEntry("Split.1", rom.data(), half, 0));
+        ASSERT_TRUE(zip.addEntry("Split.2", rom.data() + half, rom.size() - half, 0));
+        ASSERT_TRUE(zip.close().ok());
+    }
+    fs::remove_all(tree.file("save"));
+    fs::create_directory(tree.file("save"));
+    SmallDisk disk(tree.file("save"), 64 << 10);
+    if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here (needs root)";
+    disk.leaveFree(0);
+
+    const ToolProcess run = compress({"--home", home()});
+
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_EQ(run.err.find("unknown error"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("qvrtool compress: the library could not be scanned again, so \"" +
+                           tree.file("home/qvr.dat") + "\" still lists the games as before: "),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("No space left on device\n"), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -136,5 +136,25 @@ TEST_F(HostileTree, ScanAndReportWriteNothingOutsideTheirFolders) {
                 library.items().size(), std::string(summary.begin(), summary.end()).c_str());
 }
 
+// Links planted where QVR writes its own files (qvr.dat, the report) are replaced themselves:
+// the files they point to, outside every configured folder, keep their bytes.
+TEST_F(HostileTree, LinksAtItsOwnFilesAreReplacedNotFollowed) {
+    folder.write("GAMES/Hero.smc", romBytes(1, 1, kMegabit));
+    folder.write("outside/database", "someone else's database");
+    folder.write("outside/report", "someone else's report");
+    fs::create_symlink(folder.file("outside/database"), folder.file("home/qvr.dat"));
+    fs::create_symlink(folder.file("outside/report"), folder.file("SAVE/report.txt"));
+
+    EXPECT_EQ(run(withFolders("scan"), std::chrono::seconds(60)), 0) << errors();
+    EXPECT_EQ(run(withFolders("report"), std::chrono::seconds(60)), 0) << errors();
+
+    for (const char* own : {"home/qvr.dat", "SAVE/report.txt"})
+        EXPECT_FALSE(fs::is_symlink(folder.file(own))) << own;
+    const auto database = folder.read("outside/database");
+    EXPECT_EQ(std::string(database.begin(), database.end()), "someone else's database");
+    const auto report = folder.read("outside/report");
+    EXPECT_EQ(std::string(report.begin(), report.end()), "someone else's report");
+}
+
 }  // namespace
 }  // namespace qvr::test

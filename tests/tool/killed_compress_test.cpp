@@ -117,7 +117,7 @@ TEST_F(KilledCompress, LosesNoFileAndLeavesNoPartialArchiveUnderAFinalName) {
     ASSERT_LT(inPlaceWhenDone, int(sources.size()) - 8) << "the ROMs and saves are packed";
 
     const auto moments = killMoments(duration, 40);
-    int untouched = 0, done = 0, partWay = 0, finished = 0;
+    int untouched = 0, done = 0, partWay = 0, finished = 0, unfinishedByNextRun = 0;
     for (const KillClock::duration moment : moments) {
         restore();
         finished += runQvrtoolKilledAfter(compressArguments(), moment, output);
@@ -128,15 +128,21 @@ TEST_F(KilledCompress, LosesNoFileAndLeavesNoPartialArchiveUnderAFinalName) {
             ++done;
         else
             ++partWay;
+        // The next run finishes what the killed one began, whatever the database still lists
+        // (a ROM left beside its finished archive included), or says what it did not do.
+        const ToolProcess next = runQvrtool(output, compressArguments());
+        const bool finishedJob = sourcesInPlace(failures) == inPlaceWhenDone;
+        EXPECT_TRUE(finishedJob || next.exitCode != 0) << next.out << next.err;
+        unfinishedByNextRun += finishedJob ? 0 : 1;
     }
     const size_t leftovers = ageLeftovers(tree.path());
     std::printf(
         "[ figures  ] %zu kill points up to %.2f s (compress measured at %.2f s): every file "
         "where it was %d, all packed or moved %d, part way %d (%d runs had finished); %zu "
-        "temporary files left, failures %d\n",
+        "temporary files left, failures %d; the next run left %d jobs unfinished\n",
         moments.size(), std::chrono::duration<double>(moments.back()).count(),
         std::chrono::duration<double>(duration).count(), untouched, done, partWay, finished,
-        leftovers, failures);
+        leftovers, failures, unfinishedByNextRun);
     EXPECT_EQ(failures, 0);
 
     // The next run clears what the killed ones left once it is stale, and does the whole work.

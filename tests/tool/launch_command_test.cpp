@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "app/game_database.h"
@@ -54,6 +56,13 @@ protected:
     }
     std::string home() const { return folder.file("home"); }
     std::string save() const { return folder.file("save"); }
+    std::vector<std::string> namesIn(const std::string& path) const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     ToolProcess launch(const std::string& game, const std::string& actions) const {
         ::setenv("QVR_STANDIN_ACTIONS", actions.c_str(), 1);
         return runQvrtool(folder, {"launch", "--home", home(), game});
@@ -193,6 +202,87 @@ TEST_F(LaunchTool, SaveFilesThatCannotBePackedStayLooseWithExitCode5) {
     EXPECT_EQ(folder.read("save/Hero.cht"), noise);
     EXPECT_TRUE(std::filesystem::exists(folder.file("save/Hero.srm")));
     EXPECT_FALSE(std::filesystem::exists(folder.file("save/Hero.zip")));
+}
+
+// A save folder that fills up while the save archive is unpacked, at every level of free space
+// from none to more than enough: the intact archive is never set aside as damaged. Short of
+// space the game is not started, the archive stays byte for byte, nothing unpacked is left and
+// the exit code and message name the cause.
+TEST_F(LaunchTool, AFullSaveFolderNeverSetsAnIntactArchiveAside) {
+    std::filesystem::remove_all(save());
+    std::filesystem::create_directory(save());
+    SmallDisk disk(save(), 1 << 20);
+    if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here (needs root)";
+    std::vector<uint8_t> state(120 << 10);
+    unsigned seed = 11;
+    for (auto& byte : state) byte = uint8_t((seed = seed * 1103515245u + 12345u) >> 16);
+    const uint32_t someTime = (23u << 9 | 5u << 5 | 6u) << 16;
+    const std::string battery(8192, 's');
+    {
+        ZipWriter zip(folder.file("save/Hero.zip"));
+        ASSERT_TRUE(zip.addEntry("Hero.srm", battery.data(), battery.size(), someTime));
+        ASSERT_TRUE(zip.addEntry("Hero.zst", state.data(), state.size(), someTime));
+        ASSERT_TRUE(zip.close().ok());
+    }
+    const auto archive = folder.read("save/Hero.zip");
+    const auto entries = [](const std::string& path) {
+        std::map<std::string, std::vector<uint8_t>> found;
+        UnzipArchive zip(path);
+        for (ZipResult at = zip.goToFirst(); at.ok(); at = zip.goToNext())
+            zip.readCurrent(found[zip.currentInfo()->name], uint64_t(1) << 30);
+        return found;
+    };
+    const auto held = entries(folder.file("save/Hero.zip"));
+    int tried = 0, notStarted = 0, played = 0, setAside = 0;
+    for (uint64_t level = 0; level <= (400 << 10); level += 8 << 10) {
+        SCOPED_TRACE("free: " + std::to_string(level));
+        disk.leaveFree(level);
+        const ToolProcess run = launch("Hero.smc", "");
+        ++tried;
+        const auto names = namesIn(save());
+        setAside += int(std::count_if(names.begin(), names.end(), [](const std::string& name) {
+            return name.find("damaged") != std::string::npos;
+        }));
+        if (run.exitCode == 6) {
+            ++notStarted;
+            EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find("the game was not started"), std::string::npos) << run.err;
+            EXPECT_EQ(names, (std::vector<std::string>{"Hero.zip", "filler"}));
+            EXPECT_EQ(folder.read("save/Hero.zip"), archive);
+        } else {
+            // Played; its files were packed again, or kept loose beside the untouched archive.
+            ++played;
+            EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 5) << run.out << run.err;
+            if (run.exitCode == 5) {
+                EXPECT_EQ(folder.read("save/Hero.zip"), archive);
+            }
+            EXPECT_EQ(entries(folder.file("save/Hero.zip")), held);
+        }
+        // What a played level left (a new archive, or files kept loose) goes for the next.
+        std::filesystem::remove(folder.file("save/Hero.srm"));
+        std::filesystem::remove(folder.file("save/Hero.zst"));
+        folder.write("save/Hero.zip", archive);
+    }
+    EXPECT_EQ(setAside, 0);
+    EXPECT_GT(notStarted, 3);
+    EXPECT_GT(played, 0);
+    std::printf(
+        "[ figures  ] full save folder: %d levels tried, %d not started, %d played, %d "
+        "archives set aside\n",
+        tried, notStarted, played, setAside);
+}
+
+// A link where the save archive goes is replaced itself: the file it names is never written.
+TEST_F(LaunchTool, ALinkAtTheSaveArchiveIsReplacedNotFollowed) {
+    folder.write("victim.zip", "someone else's file");
+    std::filesystem::create_symlink(folder.file("victim.zip"), folder.file("save/Hero.zip"));
+
+    const ToolProcess run = launch("Hero.smc", "srm");
+
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.file("save/Hero.zip")));
+    const auto kept = folder.read("victim.zip");
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "someone else's file");
 }
 
 TEST_F(LaunchTool, TheDosBuildPlaysThroughDosbox) {
