@@ -10,10 +10,10 @@ namespace {
 // Ligatures and the few letters without one base letter fold to their usual spelling.
 constexpr std::string_view kLatinBases[] = {
     // U+00C0..U+00FF
-    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",   //
-    "d", "n", "o", "o", "o", "o", "o", "", "o", "u", "u", "u", "u", "y", "th", "ss",   //
-    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",   //
-    "d", "n", "o", "o", "o", "o", "o", "", "o", "u", "u", "u", "u", "y", "th", "y",    //
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",  //
+    "d", "n", "o", "o", "o", "o", "o", "", "o", "u", "u", "u", "u", "y", "th", "ss",  //
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",  //
+    "d", "n", "o", "o", "o", "o", "o", "", "o", "u", "u", "u", "u", "y", "th", "y",   //
     // U+0100..U+017F
     "a", "a", "a", "a", "a", "a", "c", "c", "c", "c", "c", "c", "c", "c", "d", "d",    //
     "d", "d", "e", "e", "e", "e", "e", "e", "e", "e", "e", "e", "g", "g", "g", "g",    //
@@ -64,7 +64,8 @@ std::string internalName(const RomInfo& game) {
 GameFinder::GameFinder(const std::vector<GameListItem>& items) {
     keys_.reserve(items.size());
     for (const GameListItem& item : items)
-        keys_.push_back(foldForFinding(item.text) + '\n' + foldForFinding(internalName(*item.game)));
+        keys_.push_back(foldForFinding(item.text) + '\n' +
+                        foldForFinding(internalName(*item.game)));
 }
 
 std::vector<size_t> GameFinder::find(std::string_view query) const {

@@ -185,10 +185,9 @@ void writeJson(const std::vector<GameLine>& lines, std::ostream& out) {
 
 // Columns padded to their widest cell; the favourite mark is a "*" in the first column.
 void writeColumns(const std::vector<GameLine>& lines, std::ostream& out) {
-    std::vector<std::vector<std::string>> rows = {{"", "Name", "File", "Subfolder", "Internal name",
-                                                   "Region", "ROM size", "CRC-32", "Checksum",
-                                                   "Compressed", "Runs", "Last played",
-                                                   "Time played"}};
+    std::vector<std::vector<std::string>> rows = {
+        {"", "Name", "File", "Subfolder", "Internal name", "Region", "ROM size", "CRC-32",
+         "Checksum", "Compressed", "Runs", "Last played", "Time played"}};
     for (const GameLine& line : lines) {
         const bool played = line.history.runs > 0;
         rows.push_back({line.favourite ? "*" : "", visibleText(line.name), visibleText(line.file),

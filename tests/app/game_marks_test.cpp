@@ -122,13 +122,11 @@ TEST(RecordPlay, OnlyAPlayedRunIsWritten) {
               PlayRecorded::notPlayed);
     EXPECT_FALSE(std::filesystem::exists(app.marksPath()));
 
-    EXPECT_EQ(recordPlay(app, played, LaunchOutcome::played, kStart, end),
-              PlayRecorded::recorded);
+    EXPECT_EQ(recordPlay(app, played, LaunchOutcome::played, kStart, end), PlayRecorded::recorded);
     EXPECT_EQ(readGameMarks(app.marksPath()).marks.history(played).secondsPlayed, 60u);
 
     app.programFolder = folder.file("missing/folder");  // nowhere to write
-    EXPECT_EQ(recordPlay(app, played, LaunchOutcome::played, kStart, end),
-              PlayRecorded::notSaved);
+    EXPECT_EQ(recordPlay(app, played, LaunchOutcome::played, kStart, end), PlayRecorded::notSaved);
     EXPECT_EQ(app.marks.history(played).runs, 2u);
 }
 

@@ -27,25 +27,25 @@ TEST(GameFinder, FindsByListTextOrInternalNameWithoutCaseOrAccents) {
         std::vector<size_t> found;
     };
     const Case cases[] = {
-        {"", {0, 1, 2, 3}},                 // no query: every game
-        {"mario", {0}},                     // case
-        {"SUPER MARIO", {0}},               //
-        {"pokemon", {1}},                   // an accent in the name
-        {"POK\xC3\x89MON", {1}},            // an accent in the query
-        {"f-zero", {2}},                    // the internal name only
-        {"aesir nono", {3}},                // a ligature and a tilde
-        {"zelda", {3}},                     //
-        {"o", {0, 1, 2, 3}},                //
-        {"castlevania", {}},                // no match
-        {"smc\nsuper", {}},                 // never across the name and the title
-        {"\xC3", {}},                       // a cut UTF-8 sequence finds only itself
+        {"", {0, 1, 2, 3}},       // no query: every game
+        {"mario", {0}},           // case
+        {"SUPER MARIO", {0}},     //
+        {"pokemon", {1}},         // an accent in the name
+        {"POK\xC3\x89MON", {1}},  // an accent in the query
+        {"f-zero", {2}},          // the internal name only
+        {"aesir nono", {3}},      // a ligature and a tilde
+        {"zelda", {3}},           //
+        {"o", {0, 1, 2, 3}},      //
+        {"castlevania", {}},      // no match
+        {"smc\nsuper", {}},       // never across the name and the title
+        {"\xC3", {}},             // a cut UTF-8 sequence finds only itself
     };
     for (const Case& c : cases) EXPECT_EQ(finder.find(c.query), c.found) << c.query;
 }
 
 TEST(FoldForFinding, LeavesOtherBytesAlone) {
     EXPECT_EQ(foldForFinding("ABC\xC3\x97\xE3\x83\x9E"), "abc\xC3\x97\xE3\x83\x9E");  // × and マ
-    EXPECT_EQ(foldForFinding("\xC5\x93\xC3\x9F\xC5\xBF"), "oesss");  // œ ß ſ
+    EXPECT_EQ(foldForFinding("\xC5\x93\xC3\x9F\xC5\xBF"), "oesss");                   // œ ß ſ
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // A rescan (and the rescan after a compression) finds each game again: it keeps its own
 // options, its favourite mark and its play history.
+#include "library/library_identity.h"
+
 #include <chrono>
 
 #include "app/game_database.h"
 #include "library/compression_fixtures.h"
 #include "library/game_list.h"
-#include "library/library_identity.h"
 #include "library/scan_fixtures.h"
 
 namespace qvr::test {
@@ -37,8 +38,14 @@ TEST(MatchIdentities, SameImageThenPlaceDecides) {
          {at(1, "", "Game.smc")},
          {at(2, "", "Game.smc")},
          {-1}},
-        {"the same image elsewhere is the game moved", {at(1, "A", "Old.smc")}, {at(1, "B", "New.smc")}, {0}},
-        {"a game gone takes nothing", {at(1, "", "A.smc"), at(2, "", "B.smc")}, {at(2, "", "B.smc")}, {1}},
+        {"the same image elsewhere is the game moved",
+         {at(1, "A", "Old.smc")},
+         {at(1, "B", "New.smc")},
+         {0}},
+        {"a game gone takes nothing",
+         {at(1, "", "A.smc"), at(2, "", "B.smc")},
+         {at(2, "", "B.smc")},
+         {1}},
         {"duplicates keep their places",
          {at(1, "A", "Game.smc"), at(1, "B", "Game.smc")},
          {at(1, "B", "Game.smc"), at(1, "A", "Game.smc")},
@@ -51,7 +58,10 @@ TEST(MatchIdentities, SameImageThenPlaceDecides) {
          {at(1, "A", "First.smc"), at(1, "A", "Second.smc")},
          {at(1, "C", "Second.zip", "Second.smc"), at(1, "C", "Other.smc")},
          {1, 0}},
-        {"one earlier game is found once", {at(1, "", "Game.smc")}, {at(1, "", "Game.smc"), at(1, "X", "Copy.smc")}, {0, -1}},
+        {"one earlier game is found once",
+         {at(1, "", "Game.smc")},
+         {at(1, "", "Game.smc"), at(1, "X", "Copy.smc")},
+         {0, -1}},
     };
     for (const MatchCase& c : cases)
         EXPECT_EQ(matchIdentities(c.earlier, c.fresh), c.found) << c.what;
