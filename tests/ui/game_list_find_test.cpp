@@ -1,12 +1,16 @@
 // Finding a game in the list, favourites and the play history in the window, on a library the
 // window scans itself, so that a rescan can follow.
 #include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
+#include <chrono>
 
 #include "support/rom_image_builder.h"
 #include "ui/control_ids.h"
@@ -164,6 +168,47 @@ TEST_F(GameListFind, TheContextMenuOffersTheGamesCommands) {
     EXPECT_EQ(texts, (QStringList{"&Play", "ZSnes &Cfg (This Game)...", "F&avourite",
                                   "Open ROM &Folder", "Copy File &Path", "&Find a Game...",
                                   "Favourites &Only", "&Recently Played"}));
+}
+
+// The find field narrowing the list, and a favourite's star with the play history tooltip. With
+// QVR_SCREENSHOT_DIR set the pictures are written there (find_game.png,
+// favourites_history.png).
+TEST_F(GameListFind, Screenshots) {
+    const auto end = std::chrono::system_clock::now();
+    for (const QString& name : {kPokemon, QString("Zelda.smc")}) {
+        highlight(name);
+        QTest::keyClick(list(), Qt::Key_D, Qt::ControlModifier);
+    }
+    const RomInfo* zelda = list()->currentItem()->data(Qt::UserRole).value<const RomInfo*>();
+    window->appState().marks.recordRun(*zelda, end - std::chrono::minutes(83), end);
+    const QString folder = qEnvironmentVariable("QVR_SCREENSHOT_DIR");
+
+    window->openFind();
+    typeInFind("o");
+    const QImage found = window->grab().toImage();
+    EXPECT_EQ(found.size(), QSize(638, 462));
+    if (!folder.isEmpty()) EXPECT_TRUE(found.save(folder + "/find_game.png", "PNG"));
+    window->closeFind();
+
+    // The tooltip the list shows over Zelda's line, drawn where it stands on the window.
+    highlight("Zelda.smc");
+    const QPoint over = list()->visualItemRect(list()->currentItem()).center();
+    QHelpEvent help(QEvent::ToolTip, over, list()->viewport()->mapToGlobal(over));
+    QApplication::sendEvent(list()->viewport(), &help);
+    QWidget* tip = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->inherits("QTipLabel") && widget->isVisible()) tip = widget;
+        return tip != nullptr;
+    }));
+    EXPECT_TRUE(QToolTip::text().contains("Played once, last on"));
+    EXPECT_TRUE(QToolTip::text().contains("1 h 23 min in all"));
+    QImage marked = window->grab().toImage();
+    {
+        QPainter painter(&marked);
+        painter.drawPixmap(tip->pos() - window->mapToGlobal(QPoint(0, 0)), tip->grab());
+    }
+    if (!folder.isEmpty()) EXPECT_TRUE(marked.save(folder + "/favourites_history.png", "PNG"));
 }
 
 }  // namespace
