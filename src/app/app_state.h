@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "app/game_marks.h"
 #include "app/preview_picture.h"
 #include "model/emulator_setup.h"
 #include "model/frontend_settings.h"
@@ -33,6 +34,7 @@ struct AppState {
     EmulatorSetup emulator;       // decided from settings().emulatorExe
     SettingsFileContents config;  // settings, colour scheme and defaultOptions (qvr.cfg)
     GameLibrary library;
+    GameMarks marks;  // favourites and play history (qvrplay.dat)
     bool firstRunMode = false;
     int lastLaunchedIndex = -1;
 
@@ -41,6 +43,7 @@ struct AppState {
     GameOptions& defaultOptions() { return config.defaultOptions; }
     std::string settingsPath() const { return programFolder + "/qvr.cfg"; }
     std::string databasePath() const { return programFolder + "/qvr.dat"; }
+    std::string marksPath() const { return programFolder + "/" + kGameMarksFileName; }
     // A folder as the settings give it; a relative one lies in the program folder, whatever the
     // current folder is.
     std::string inProgramFolder(const std::string& path) const {

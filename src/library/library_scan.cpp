@@ -8,6 +8,7 @@
 #include "app/game_database.h"
 #include "app/write_leftovers.h"
 #include "library/duplicate_finder.h"
+#include "library/library_identity.h"
 #include "library/scan_failure.h"
 #include "platform/file_system.h"
 
@@ -72,9 +73,11 @@ ScanResult runLibraryScan(AppState& app, SharedSignals& signals, ScanObserver& o
                 scanPass(app, signals, observer, options);
             } while (askForAppend && messages.askYesNo(kAppendScanQuestion, kAppendScanCaption));
             findDuplicates(app.library);
+            const bool marksMoved = keepGameIdentities(previous, app.library, app.marks);
             result.databaseWrite =
                 saveLibrary(app.databasePath(), app.library, app.defaultOptions());
             result.databaseSaved = result.databaseWrite.ok();
+            if (marksMoved) result.marksWrite = saveGameMarks(app.marksPath(), app.marks);
         } catch (const ScanFailure& failure) {
             app.library = std::move(previous);
             result.status = ScanStatus::failed;

@@ -56,6 +56,7 @@ struct ScanResult {
     int problemArchives = 0;              // archives with errors or without ROMs, each counted once
     bool databaseSaved = false;           // qvr.dat written, also when it now holds no games
     platform::WriteResult databaseWrite;  // how writing qvr.dat went, with the cause of a failure
+    platform::WriteResult marksWrite;     // favourites and play history, when they moved
     double seconds = 0;
 };
 
@@ -65,7 +66,8 @@ bool offersAppendScan(const FrontendSettings& settings, bool romPathOnCdRom);
 
 // The Scan command: sets BusyFlag (and releases SelectionSignal once), lists both Japanese and
 // non-Japanese games from now on, clears the library, runs one pass (more while the user
-// answers Yes to the append question), finds the duplicates, saves qvr.dat, then clears
+// answers Yes to the append question), finds the duplicates, lets each game found again keep
+// its own options, favourite mark and play history, saves qvr.dat, then clears
 // BusyFlag and releases ResumePreviewSignal once. A ROM folder that is not there (a disc or
 // drive not mounted) stops it before anything changes, with romPathMissingMessage. A scan that
 // fails puts the library back as it was, leaves qvr.dat alone and tells the user why.

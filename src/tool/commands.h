@@ -39,4 +39,8 @@ extern const char* const kLaunchUsage;
 int compressCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
 extern const char* const kCompressUsage;
 
+// qvrtool list [--json] [--favourites] [--recent N] [--home DIR]: the listed games.
+int listCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
+extern const char* const kListUsage;
+
 }  // namespace qvr::tool

@@ -195,6 +195,7 @@ int compressCommand(const Arguments& arguments, std::ostream& out, std::ostream&
         case LibraryLoadResult::loaded:
             break;
     }
+    app.marks = loadGameMarks(app.marksPath(), err);  // they follow their games into the zips
     std::vector<const RomInfo*> listed;
     for (const GameListItem& item : buildGameList(app.library, app.settings()))
         listed.push_back(item.game);

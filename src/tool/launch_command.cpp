@@ -1,11 +1,13 @@
 // qvrtool launch: the launch of one game without a window, with everything around the run
 // that the window does, waiting until the save files are packed.
+#include <chrono>
 #include <optional>
 #include <ostream>
 #include <vector>
 
 #include "app/game_database.h"
 #include "app/launch_game.h"
+#include "app/play_record.h"
 #include "app/save_data_watcher.h"
 #include "emulator/emulator_files.h"
 #include "emulator/emulator_runner.h"
@@ -21,7 +23,8 @@ const char* const kLaunchUsage =
     "        does: its save archive is unpacked, the save-state history kept, the emulator\n"
     "        run and waited for, its new screenshots turned into snapshots, settings changed\n"
     "        in the emulator learned as the game's own options (qvr.dat is saved then) and\n"
-    "        the general settings restored. Returns when the game's save files are packed.\n"
+    "        the general settings restored; a run of 5 seconds or more counts in the game's\n"
+    "        play history. Returns when the game's save files are packed.\n"
     "        GAME is a listed game's file name, its name as the list shows it, or its\n"
     "        subfolder and file name (SUB/Game.smc), without regard to case. Exit codes:\n"
     "        0 the game was played and its save files are packed; 1 the ROM is missing or\n"
@@ -171,8 +174,14 @@ int launchCommand(const Arguments& arguments, std::ostream& out, std::ostream& e
     SaveDataWatcher watcher(signals);
     const auto runner = makeEmulatorRunner(app.emulator, app.programFolder);
     LaunchWaiter waiter;
+    app.marks = loadGameMarks(app.marksPath(), err);
+    const auto started = std::chrono::system_clock::now();
     const LaunchResult launched =
         launchGame(app, signals, selection, {messages, *runner, waiter, watcher});
+    if (recordPlay(app, *selection.game, launched.outcome, started,
+                   std::chrono::system_clock::now()) == PlayRecorded::notSaved)
+        err << "qvrtool launch: could not write \"" << app.marksPath()
+            << "\": the play is not kept in the history\n";
     switch (launched.outcome) {
         case LaunchOutcome::noGameSelected:
         case LaunchOutcome::romNotFound:

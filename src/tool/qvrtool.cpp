@@ -21,6 +21,7 @@ const Command kCommands[] = {
     {"report", kReportUsage, reportCommand},
     {"launch", kLaunchUsage, launchCommand},
     {"compress", kCompressUsage, compressCommand},
+    {"list", kListUsage, listCommand},
 };
 
 void printUsage(std::ostream& out) {

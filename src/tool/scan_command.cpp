@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 
+#include "app/game_database.h"
 #include "library/library_scan.h"
 #include "rom/format_text.h"
 #include "tool/commands.h"
@@ -101,6 +102,10 @@ int scanCommand(const Arguments& arguments, std::ostream& out, std::ostream& err
     if (!lockHome(app, "scan", err, homeLock)) return kExitBusy;
     SilentMessages messages;
     decideEmulator(app, messages);
+    // The library as it stands: each game the scan finds again keeps its own options, and the
+    // marks follow their games. A database that cannot be read is simply rebuilt.
+    readLibraryFile(app.databasePath(), app.library, false);
+    app.marks = loadGameMarks(app.marksPath(), err);
     const std::string& romPath = app.settings().romPath;
     SharedSignals signals;
     TerminalProgress progress(err);

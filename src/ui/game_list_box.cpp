@@ -36,8 +36,14 @@ bool GameListBox::viewportEvent(QEvent* event) {
     if (event->type() != QEvent::ToolTip) return QListWidget::viewportEvent(event);
     const auto* help = static_cast<QHelpEvent*>(event);
     const QListWidgetItem* item = itemAt(help->pos());
-    if (item && isCutShort(item))
-        QToolTip::showText(help->globalPos(), item->text(), viewport());
+    QStringList lines;
+    if (item && isCutShort(item)) lines << item->text();
+    if (item && toolTipNote_) {
+        const QString note = toolTipNote_(item);
+        if (!note.isEmpty()) lines << note;
+    }
+    if (!lines.isEmpty())
+        QToolTip::showText(help->globalPos(), lines.join('\n'), viewport());
     else
         QToolTip::hideText();
     return true;

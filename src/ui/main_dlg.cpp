@@ -5,10 +5,13 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
+#include <iostream>
 
 #include "app/default_options.h"
 #include "app/game_database.h"
 #include "app/launch_game.h"
+#include "app/play_record.h"
 #include "app/settings_file.h"
 #include "app/write_leftovers.h"
 #include "archive/folder_helpers.h"
@@ -43,6 +46,7 @@ CMainDlg::CMainDlg(std::unique_ptr<SharedSignals> sharedSignals, MessageSink& me
     launch_ = std::make_unique<LaunchController>(
         *this, [this](LaunchWaiter& waiter) { runLaunch(waiter); }, [this] { afterLaunch(); });
     routeControls();
+    buildListTools();
     skins_ = std::make_unique<SkinController>(*this);
     colours_ = std::make_unique<ColourController>(*this);
     compress_ = std::make_unique<CompressController>(*this, [this] { onScan(); });
@@ -76,6 +80,7 @@ bool CMainDlg::initMainWindow() {
     applyColourScheme();
     removeStaleWorkFolders(settings().saveDirectory);  // left by a scan that was killed
     initImageDecoding();
+    state_->marks = loadGameMarks(state_->marksPath(), std::cerr);
     showLibraryError(loadLibrary(false));
     registerToolTips();
     applySkin();
@@ -143,8 +148,8 @@ void CMainDlg::requestClose() {
 
 void CMainDlg::shutdownMainWindow() {
     if (!closeRequested) return;  // Escape and the hidden Exit button never close the window
+    forgetListedGames();
     clearLibrary(state_->library);
-    gameList_->clear();
     emptyFolder(skinWorkFolder(settings().saveDirectory), true);
     launch_.reset();
     watcher_.reset();
@@ -159,7 +164,7 @@ void CMainDlg::releasePictures() { skins_->releasePictures(); }
 
 void CMainDlg::writeSettingsFile() {
     const platform::WriteResult result =
-        writeSettings(state_->settingsPath(), state_->config, gameList_->currentRow());
+        writeSettings(state_->settingsPath(), state_->config, savedSelectionIndex());
     if (!result.ok())
         messages_.showMessage(settingsNotWrittenMessage(result), kSettingsErrorCaption);
 }
@@ -197,14 +202,21 @@ void CMainDlg::launchSelectedGame() { launch_->launch(); }
 
 void CMainDlg::runLaunch(LaunchWaiter& waiter) {
     const auto runner = makeEmulatorRunner(state_->emulator, state_->programFolder);
-    launchGame(*state_, *signals_, {gameList_->currentRow(), selectedGame()},
-               {messages_, *runner, waiter, *watcher_});
+    const RomInfo* game = selectedGame();
+    const auto started = std::chrono::system_clock::now();
+    const LaunchResult result = launchGame(*state_, *signals_, {gameList_->currentRow(), game},
+                                           {messages_, *runner, waiter, *watcher_});
+    if (game && recordPlay(*state_, *game, result.outcome, started,
+                           std::chrono::system_clock::now()) == PlayRecorded::notSaved)
+        std::cerr << "qvr: the play history could not be written to \"" << state_->marksPath()
+                  << "\"\n";
 }
 
 // Back from a launch: the panel and the preview show the game as it is now. The slideshow
 // starts again from the first snapshot even when the run was over before its wait ended (it
 // only notices a busy period at the end of a wait), so the new snapshots are in it at once.
 void CMainDlg::afterLaunch() {
+    if (recentAction_->isChecked()) refreshListView(true);  // the game played comes first
     showSelectedGame();
     preview_->selectionChanged();
     focusGameList();

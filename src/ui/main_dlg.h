@@ -13,6 +13,7 @@
 #include "app/app_state.h"
 #include "app/game_database.h"
 #include "app/save_data_watcher.h"
+#include "library/game_finder.h"
 #include "library/game_list.h"
 #include "library/library_scan.h"
 #include "skin/skin_tooltips.h"
@@ -25,9 +26,12 @@
 #include "ui/skin_controller.h"
 
 class QAction;
+class QMenu;
+class QListWidgetItem;
 
 namespace qvr {
 
+class FindField;
 class MessageSink;
 class PathPicker;
 
@@ -87,8 +91,23 @@ public:
     bool overPreview() const { return OverPreview; }
     QRect previewHitRect() const { return previewHitRect_; }
     LaunchController& launchController() { return *launch_; }
-    // The listed games in list order, as the report and the random choice see them.
-    std::vector<GameListItem> listedGames() const;
+    // The listed games in list order, as the report and the compression see them: every game
+    // that qvr.cfg's filters list, whatever the find field or the favourites view hide.
+    std::vector<GameListItem> listedGames() const { return listed_; }
+
+    // Narrowing the list: the find field, favourites only and recently played. They are kept
+    // for the session only; qvr.cfg does not change.
+    FindField* findField() const { return findField_; }
+    void openFind();
+    void closeFind();
+    void setFavouritesOnly(bool on);
+    void setRecentlyPlayed(bool on);
+    // Marks or unmarks the selected game as a favourite and writes the marks file.
+    void toggleFavourite();
+    // The list's context menu for the selected game, owned by the caller.
+    std::unique_ptr<QMenu> makeListMenu();
+    // The play history and favourite of an item, as its tooltip gives them.
+    QString gameNote(const QListWidgetItem* item) const;
 
 protected:
     void reject() override;
@@ -100,6 +119,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Controls and appearance.
@@ -130,6 +150,16 @@ private:
     // The game list.
     void clearLibraryTexts();
     void showListedLibrary();
+    void forgetListedGames();
+    // Find, favourites and the list's menu.
+    void buildListTools();
+    void refreshListView(bool narrowing);
+    void showFoundGames(bool narrowing);
+    void showRomCount();
+    int savedSelectionIndex() const;
+    void openGameFolder();
+    void copyGamePath();
+    std::string gamePath(const RomInfo& game) const;
     void fillGameList(const std::vector<GameListItem>& items);
     void selectGame(int index);
     const RomInfo* selectedGame() const;
@@ -177,6 +207,14 @@ private:
     std::unique_ptr<CompressController> compress_;
     std::unique_ptr<ConfigController> config_;
     GameListBox* gameList_ = nullptr;
+    std::vector<GameListItem> listed_;     // every listed game, in list order
+    std::vector<GameListItem> viewItems_;  // those the favourites or recently-played view keeps
+    std::unique_ptr<GameFinder> finder_;   // over viewItems_
+    FindField* findField_ = nullptr;
+    QAction* findAction_ = nullptr;
+    QAction* favouriteAction_ = nullptr;
+    QAction* favouritesOnlyAction_ = nullptr;
+    QAction* recentAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QImage background_;  // the skin's background, mirrored while the window is flipped
     QPixmap logo_;

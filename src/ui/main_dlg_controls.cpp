@@ -14,6 +14,7 @@
 #include "report/rom_report.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_layout.h"
+#include "ui/find_field.h"
 #include "ui/game_list_box.h"
 #include "ui/info_panel.h"
 #include "ui/main_dlg.h"
@@ -242,6 +243,9 @@ void CMainDlg::applyColourScheme() {
     for (const ColouredControl& coloured : kColouredControls)
         colourWidget(control(coloured.id), toColor(colourScheme().foreground(coloured.component)),
                      toColor(colourScheme().background(coloured.component)));
+    // The find field lies on the list and wears its colours.
+    colourWidget(findField_, toColor(colourScheme().foreground(ColourComponent::GamesList)),
+                 toColor(colourScheme().background(ColourComponent::GamesList)));
 }
 
 void CMainDlg::applyToolTipColours() {

@@ -12,8 +12,7 @@ void CMainDlg::onEmulatorSettings(bool thisGame) {
     if (!thisGame) {
         CEmuCfgDlg dialog(build, std::nullopt, defaults, defaults, this);
         if (dialog.exec() == QDialog::Accepted)
-            storeGeneralOptions(*state_, dialog.workingOptions(), gameList_->currentRow(),
-                                messages_);
+            storeGeneralOptions(*state_, dialog.workingOptions(), savedSelectionIndex(), messages_);
     } else {
         const RomInfo* game = selectedGame();
         if (!game) return;  // an empty list has nothing to configure

@@ -55,10 +55,19 @@ void CMainDlg::clearLibraryTexts() {
 // The listed games, the library size and the number of listed games.
 void CMainDlg::showListedLibrary() {
     const GameLibrary& library = state_->library;
-    fillGameList(buildGameList(library, settings()));
+    gameList_->clear();
+    listed_ = buildGameList(library, settings());
+    refreshListView(false);
     findControl<QLineEdit>(this, kLibrarySize)
         ->setText(toText(librarySizeText(library, settings())));
-    findControl<QLineEdit>(this, kRomCount)->setText(QString::number(gameList_->count()));
+}
+
+// The list's items point into a library that is about to go.
+void CMainDlg::forgetListedGames() {
+    gameList_->clear();
+    listed_.clear();
+    viewItems_.clear();
+    finder_.reset();
 }
 
 void CMainDlg::fillGameList(const std::vector<GameListItem>& items) {
@@ -70,16 +79,6 @@ void CMainDlg::fillGameList(const std::vector<GameListItem>& items) {
     gameList_->addItems(texts);
     for (size_t i = 0; i < items.size(); ++i)
         gameList_->item(first + int(i))->setData(kGameRole, QVariant::fromValue(items[i].game));
-}
-
-std::vector<GameListItem> CMainDlg::listedGames() const {
-    std::vector<GameListItem> items;
-    items.reserve(size_t(gameList_->count()));
-    for (int row = 0; row < gameList_->count(); ++row) {
-        const QListWidgetItem* item = gameList_->item(row);
-        items.push_back({item->text().toLocal8Bit().toStdString(), gameOf(item)});
-    }
-    return items;
 }
 
 // Selects an item and scrolls it to the top of the list, without the selection notification.

@@ -14,7 +14,7 @@ void CMainDlg::onScan() { runLibraryScan(*state_, *signals_, *this, messages_); 
 
 void CMainDlg::passStarted() {
     clearLibraryTexts();
-    gameList_->clear();  // its items point into the library the scan has just cleared
+    forgetListedGames();  // its items point into the library the scan has just cleared
     gameList_->hide();
     control(kProgress)->show();
     control(kScanningCaption)->show();
@@ -47,6 +47,7 @@ void CMainDlg::passFinished() {
 }
 
 void CMainDlg::scanFinished() {
+    refreshListView(true);  // favourites and play history have followed their games
     update(control(kPreview)->geometry());
     focusGameList();
 }

@@ -1,0 +1,141 @@
+// Finding a game in a list of 10,000: the time each keystroke takes, in the core (the folded
+// keys compared) and, with the user interface built, in the window (the list refilled).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+
+#ifdef QVR_BENCH_UI
+#include <QApplication>
+#include <QListWidget>
+#include <QTest>
+
+#include "model/user_interaction.h"
+#include "ui/find_field.h"
+#include "ui/main_dlg.h"
+#include "ui/path_picker.h"
+#endif
+
+#include "app/game_database.h"
+#include "app/settings_file.h"
+#include "library/game_finder.h"
+#include "platform/file_system.h"
+#include "support/test_folder.h"
+
+using namespace qvr;
+
+namespace {
+
+constexpr int kGames = 10000;
+const char* const kTyped = "super mario";
+
+double elapsedMs(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+GameLibrary makeLibrary() {
+    std::mt19937 rng(11);
+    const char* words[] = {"Super", "Mario", "Zelda",   "Metroid",       "Fighter", "Quest",
+                           "Kart",  "World", "Legend",  "Star",          "Fox",     "Donkey",
+                           "Kong",  "Final", "Fantasy", "Pok\xC3\xA9mon"};
+    GameLibrary library;
+    for (int i = 0; i < kGames; ++i) {
+        auto game = std::make_unique<RomInfo>();
+        std::string name;
+        for (int w = 0; w < 3; ++w) name += std::string(words[rng() % 16]) + (w < 2 ? " " : "");
+        game->fileName = name + " (" + std::to_string(i) + ").smc";
+        game->imageSize = 1048576;
+        game->imageCrc = uint32_t(rng());
+        game->header.country = 1;
+        for (size_t c = 0; c < 21; ++c) game->header.title[c] = uint8_t('A' + rng() % 26);
+        library.games.push_back(std::move(game));
+    }
+    library.nonJapStoredMB = library.nonJapUncompressedMB = 1000;
+    return library;
+}
+
+struct Keystrokes {
+    double worst = 0;
+    double total = 0;
+    int count = 0;
+    void add(double ms) {
+        worst = std::max(worst, ms);
+        total += ms;
+        ++count;
+    }
+};
+
+void print(const char* what, const Keystrokes& keys, size_t found) {
+    std::printf(
+        "%-28s worst %6.2f ms, mean %6.2f ms per keystroke (%d keys, %zu found)   "
+        "goal: < 16 ms\n",
+        what, keys.worst, keys.total / keys.count, keys.count, found);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef QVR_BENCH_UI
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication application(argc, argv);
+#else
+    (void)argc;
+    (void)argv;
+#endif
+    GameLibrary library = makeLibrary();
+    FrontendSettings settings;
+    settings.showJapanese = settings.showNonJapanese = 1;
+    const std::vector<GameListItem> items = buildGameList(library, settings);
+
+    std::unique_ptr<GameFinder> finder;
+    const double build = elapsedMs([&] { finder = std::make_unique<GameFinder>(items); });
+    std::printf("%d games: keys folded once in %.2f ms\n", kGames, build);
+    Keystrokes core;
+    size_t found = 0;
+    const std::string typed = kTyped;
+    for (size_t length = 1; length <= typed.size(); ++length)
+        core.add(elapsedMs([&] { found = finder->find(typed.substr(0, length)).size(); }));
+    print("find (core)", core, found);
+
+#ifdef QVR_BENCH_UI
+    test::TestFolder home;
+    saveLibrary(home.file("qvr.dat"), library, GameOptions{});
+    SettingsFileContents config;
+    applyFirstRunDefaults(home.path(), config);
+    writeSettings(home.file("qvr.cfg"), config, 0);
+    const std::string previous = platform::currentFolder();
+    platform::setCurrentFolder(home.path());
+    {
+        SilentMessages messages;
+        PathPicker pickers;
+        CMainDlg window(std::make_unique<SharedSignals>(), messages, pickers);
+        window.initMainWindow();
+        window.show();
+        window.openFind();
+        auto* list = window.findChild<QListWidget*>("1000");
+        Keystrokes typing;
+        for (char c : typed)
+            typing.add(elapsedMs([&] {
+                QTest::keyClick(window.findField(), c);
+                QApplication::processEvents();
+            }));
+        print("find (window, list refilled)", typing, size_t(list->count()));
+        Keystrokes erasing;
+        for (size_t i = 0; i < typed.size(); ++i)
+            erasing.add(elapsedMs([&] {
+                QTest::keyClick(window.findField(), Qt::Key_Backspace);
+                QApplication::processEvents();
+            }));
+        print("erase (window, list refilled)", erasing, size_t(list->count()));
+    }
+    platform::setCurrentFolder(previous);
+#endif
+    return 0;
+}
