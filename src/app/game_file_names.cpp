@@ -1,7 +1,6 @@
 #include "app/game_file_names.h"
 
-#include <algorithm>
-#include <cctype>
+#include "platform/name_case.h"
 
 namespace qvr {
 
@@ -21,11 +20,6 @@ const char* snapshotExtension(SnapImageType type) {
     return ".bmp";
 }
 
-bool sameLetter(char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) ==
-           std::tolower(static_cast<unsigned char>(b));
-}
-
 }  // namespace
 
 std::string fileStem(const std::string& fileName) {
@@ -38,15 +32,11 @@ std::string snapshotFileName(const std::string& gameFileName, int n, SnapImageTy
 }
 
 bool isGameFile(const std::string& name, const std::string& stem) {
-    if (name.size() <= stem.size() || name[stem.size()] != '.') return false;
-    for (size_t i = 0; i < stem.size(); ++i)
-        if (!sameLetter(name[i], stem[i])) return false;
-    return true;
+    return platform::nameStartsWith(name, stem + ".");
 }
 
 bool nameContains(const std::string& name, const std::string& text) {
-    return std::search(name.begin(), name.end(), text.begin(), text.end(), sameLetter) !=
-           name.end();
+    return platform::nameContains(name, text);
 }
 
 }  // namespace qvr

@@ -19,7 +19,11 @@ std::string* textFields(FrontendSettings& s, size_t i) {
 }
 constexpr size_t kTextCount = 8;
 
-size_t textLimit(size_t i) { return i == kTextCount - 1 ? kMaxSkinNameLength : kMaxPathLength; }
+// The dialogs give no text longer than 260 characters (50 for the skin name), yet a file that
+// already holds a longer one (written by hand, or on a system whose paths are longer) keeps it
+// whole: it is read and written back as it is, never cut without a word. Only a text longer
+// than any path this system takes is damage, and keeps its first characters.
+constexpr size_t kMaxStoredTextLength = 4096;
 
 // A text as stored: a 32-bit length and the bytes. An over-long text keeps its first
 // `limit` characters; one that runs past the end of the file is lost with everything after it.
@@ -61,7 +65,7 @@ SettingsFileContents decodeSettings(const std::vector<uint8_t>& file) {
     s.scanAppendPrompt = in.u8();
     s.showJapanese = in.u8();
     s.showNonJapanese = in.u8();
-    for (size_t i = 0; i < kTextCount; ++i) *textFields(s, i) = readText(in, textLimit(i));
+    for (size_t i = 0; i < kTextCount; ++i) *textFields(s, i) = readText(in, kMaxStoredTextLength);
     // Blocks cut short by the end of the file keep their zero fill beyond it.
     size_t colours = std::min(in.remaining(), out.colourScheme.bytes.size());
     in.bytes(out.colourScheme.bytes.data(), colours);
@@ -103,9 +107,8 @@ std::vector<uint8_t> encodeSettings(const SettingsFileContents& contents) {
     out.u8(s.showNonJapanese);
     for (size_t i = 0; i < kTextCount; ++i) {
         std::string text = *textFields(s, i);
-        // The reader keeps at most this much, so the file never holds more. The dialogs refuse
-        // longer texts, so that nothing the user chose is cut here.
-        if (text.size() > textLimit(i)) text.resize(textLimit(i));
+        // The reader keeps at most this much, so the file never holds more.
+        if (text.size() > kMaxStoredTextLength) text.resize(kMaxStoredTextLength);
         out.u32(uint32_t(text.size()));
         out.text(text);
     }

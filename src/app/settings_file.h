@@ -11,9 +11,9 @@
 namespace qvr {
 
 // Reads qvr.cfg at `path`, its name found without regard to case. False when it cannot be opened; a
-// file that ends early leaves every later field zero. A stored text longer than its field keeps the
-// field's first characters (260 for paths, 50 for the skin name) and the rest of the file is read
-// in its place.
+// file that ends early leaves every later field zero. A stored text longer than its field (260
+// characters for paths, 50 for the skin name) is kept whole, up to 4,096 characters, and written
+// back whole; a longer one keeps its first 4,096 and the rest of the file is read in its place.
 bool loadSettings(const std::string& path, SettingsFileContents& out);
 // The contents of qvr.cfg's bytes, read as loadSettings reads them.
 SettingsFileContents decodeSettings(const std::vector<uint8_t>& file);

@@ -12,20 +12,6 @@ namespace qvr {
 
 namespace {
 
-bool isDotName(const std::string& name) { return name.find_first_not_of('.') == std::string::npos; }
-
-// The file name an entry may be written under: the last component of its name, whichever
-// separator the archive used and without a drive, so nothing lands outside the target folder.
-// Empty when no usable name is left.
-std::string safeEntryName(const std::string& entryName) {
-    std::string name = entryName.substr(entryName.find_last_of("/\\") + 1);
-    const bool hasDrive =
-        name.size() >= 2 && name[1] == ':' &&
-        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
-    if (hasDrive) name.erase(0, 2);
-    return isDotName(name) ? std::string() : name;
-}
-
 // A write the folder refuses, as opposed to a name the file system refuses: the archive may be
 // whole, and going on would only leave part of it unpacked.
 bool folderRefusedWrite(int error) {
@@ -84,6 +70,15 @@ EntryWrite writeEntry(UnzipArchive& archive, const ZipEntryInfo& info, const std
 }
 
 }  // namespace
+
+std::string safeEntryName(const std::string& entryName) {
+    std::string name = entryName.substr(entryName.find_last_of("/\\") + 1);
+    const bool hasDrive =
+        name.size() >= 2 && name[1] == ':' &&
+        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+    if (hasDrive) name.erase(0, 2);
+    return name.find_first_not_of('.') == std::string::npos ? std::string() : name;
+}
 
 void emptyFolder(const std::string& folder, bool removeFolder) {
     // A read-only file needs no attribute change here: deleting it asks nothing of the file.

@@ -19,6 +19,11 @@ inline constexpr uint64_t kNoEntrySizeLimit = std::numeric_limits<uint64_t>::max
 // itself, never what it points to. Failures are ignored.
 void emptyFolder(const std::string& folder, bool removeFolder);
 
+// The file name an archive entry may be written under: the last component of its name, whichever
+// separator the archive used and without a drive, so nothing lands outside the target folder.
+// Empty when no usable name is left (an empty or dot name).
+std::string safeEntryName(const std::string& entryName);
+
 enum class ExtractResult {
     complete,     // every entry is in the folder (or was kept newer there)
     noArchive,    // no archive, or one without entries: nothing was written

@@ -7,6 +7,7 @@
 #include "platform/ascii_case.h"
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
+#include "platform/name_case.h"
 
 namespace qvr {
 
@@ -22,10 +23,9 @@ std::string stemOf(const std::string& fileName) {
 
 // The part after "stem." when `name` is one of the files of `stem` (without regard to case).
 std::optional<std::string> extensionOf(const std::string& name, const std::string& stem) {
-    if (name.size() <= stem.size() + 1 || name[stem.size()] != '.' ||
-        !platform::startsWithIgnoreCase(name, stem))
-        return std::nullopt;
-    return name.substr(stem.size() + 1);
+    const auto matched = platform::prefixBytes(name, stem + ".");
+    if (!matched || *matched == name.size()) return std::nullopt;
+    return name.substr(*matched);
 }
 
 bool stemTaken(const std::string& stem, const std::vector<std::string>& names) {

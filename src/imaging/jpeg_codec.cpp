@@ -20,8 +20,8 @@ namespace qvr {
 namespace {
 
 // A decoder never needs more than this: a progressive picture at the size limit keeps its
-// coefficients (2 bytes each, 3 components) in about 400 MB.
-constexpr long kMaxJpegMemory = 512L << 20;
+// coefficients (2 bytes each, 3 components) in about 57 MB.
+constexpr long kMaxJpegMemory = 96L << 20;
 
 struct JpegErrors {
     jpeg_error_mgr manager;  // first, so libjpeg's pointer to it is a pointer to the whole

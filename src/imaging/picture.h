@@ -9,10 +9,12 @@
 
 namespace qvr {
 
-// Sizes beyond these are refused before anything is allocated: no snapshot or skin picture
-// comes near them, and a hostile header cannot ask for gigabytes.
-inline constexpr uint64_t kMaxPictureSide = 16384;
-inline constexpr uint64_t kMaxPicturePixels = uint64_t(64) << 20;
+// Sizes beyond these are refused as undecodable before anything is allocated. Pictures are shown
+// at their own size, never scaled, so one that does not fit a large (4K) screen can never be
+// seen whole: no snapshot or skin picture needs more, and a small hostile file claiming a huge
+// size costs no more than about 28 MB.
+inline constexpr uint64_t kMaxPictureSide = 4096;
+inline constexpr uint64_t kMaxPicturePixels = uint64_t(4096) * 2304;
 
 struct Picture {
     int32_t width = 0;

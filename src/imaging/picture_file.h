@@ -15,7 +15,7 @@
 namespace qvr {
 
 // A picture file is never larger than the largest picture the limits allow, stored raw.
-inline constexpr uint64_t kMaxPictureFileSize = uint64_t(256) << 20;
+inline constexpr uint64_t kMaxPictureFileSize = uint64_t(32) << 20;
 
 std::optional<Picture> decodePicture(std::span<const uint8_t> file, PictureFormat format);
 // Nullopt for a picture that is not `valid()` or an encoder failure. JPEG is written at quality

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/game_file_names.h"
+#include "platform/name_case.h"
 
 namespace qvr {
 
 namespace {
 
-bool sameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && nameContains(a, b);
-}
+using platform::sameName;
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <initializer_list>
 
+#include "platform/name_case.h"
+
 namespace qvr {
 
 namespace {
@@ -113,7 +115,7 @@ bool isExtraZipRom(const std::string& name) {
 bool isExtraZipRomInSplitSet(const std::string& name, const std::string& firstPart) {
     const std::string upper = upperCase(name);
     if (containsAny(upper, kRomExtensions) || hasGameDoctorExtension(upper)) return true;
-    return contains(upper, ".1") && !upper.starts_with(upperCase(stem(firstPart)));
+    return contains(upper, ".1") && !platform::nameStartsWith(name, stem(firstPart));
 }
 
 std::string splitPartName(const std::string& name, int n) {
@@ -122,8 +124,7 @@ std::string splitPartName(const std::string& name, int n) {
 
 int splitPartNumber(const std::string& name, const std::string& firstPart) {
     std::string_view nameStem = stem(name);
-    if (nameStem.size() == name.size() || upperCase(nameStem) != upperCase(stem(firstPart)))
-        return 0;
+    if (nameStem.size() == name.size() || !platform::sameName(nameStem, stem(firstPart))) return 0;
     std::string_view digits = std::string_view(name).substr(nameStem.size() + 1);
     if (digits.empty() || digits.front() == '0') return 0;
     int n = 0;

@@ -15,41 +15,11 @@
 
 #include "platform/atomic_file.h"
 #include "platform/mount_table.h"
+#include "platform/name_case.h"
 
 namespace qvr::platform {
 
 namespace {
-
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool equalsIgnoreCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
-    return true;
-}
-
-// '*' and '?' only: names of ROM images carry brackets ("[!]") that fnmatch would read as sets.
-bool matchWildcards(const char* p, const char* pEnd, const char* n, const char* nEnd) {
-    const char* starP = nullptr;
-    const char* starN = nullptr;
-    while (n != nEnd) {
-        if (p != pEnd && *p == '*') {
-            starP = ++p;
-            starN = n;
-        } else if (p != pEnd && (*p == '?' || asciiLower(*p) == asciiLower(*n))) {
-            ++p;
-            ++n;
-        } else if (starP) {
-            p = starP;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p != pEnd && *p == '*') ++p;
-    return p == pEnd;
-}
 
 std::string listingFolder(const std::string& folder) { return folder.empty() ? "." : folder; }
 
@@ -150,13 +120,7 @@ std::string folderOf(const std::string& path) {
 }
 
 bool wildcardMatch(const std::string& pattern, const std::string& name) {
-    const char* p = pattern.data();
-    const char* n = name.data();
-    if (matchWildcards(p, p + pattern.size(), n, n + name.size())) return true;
-    // "NAME.*" also finds "NAME": the ".*" stands for an extension that may be missing.
-    const bool dotStarEnd =
-        pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0;
-    return dotStarEnd && matchWildcards(p, p + pattern.size() - 2, n, n + name.size());
+    return nameMatches(pattern, name);
 }
 
 std::vector<DirEntry> findFiles(const std::string& folder, const std::string& pattern) {
@@ -173,7 +137,7 @@ std::vector<DirEntry> findFiles(const std::string& folder, const std::string& pa
 std::optional<std::string> resolveName(const std::string& folder, const std::string& name) {
     std::optional<std::string> found;
     listFolder(
-        folder, [&](const std::string& listed) { return equalsIgnoreCase(listed, name); },
+        folder, [&](const std::string& listed) { return sameName(listed, name); },
         [&](const DirEntry& entry) {
             found = joinPath(folder, entry.name);
             return false;

@@ -1,6 +1,6 @@
 #pragma once
 // The thin layer over the operating system's file system. File names are compared without
-// regard to ASCII case everywhere, as on the system QVR was first written for: every
+// regard to case everywhere (name_case.h), as on the system QVR was first written for: every
 // wildcard search and every "does a file of this name exist / open this name" goes through
 // the helpers below. Names are bytes, passed through unchanged.
 #include <cstdint>
@@ -25,7 +25,8 @@ std::string baseName(const std::string& path);
 // Folder part of a path, without trailing separator ("a/b/c.smc" -> "a/b"; "c.smc" -> "").
 std::string folderOf(const std::string& path);
 
-// ASCII case-insensitive wildcard match ('*' and '?'); "*.*" also matches names without a dot.
+// Case-insensitive wildcard match ('*' and '?', nameMatches); "*.*" also matches names without a
+// dot.
 bool wildcardMatch(const std::string& pattern, const std::string& name);
 
 // Entries of `folder` whose names match `pattern`, in the order the folder listing returns them;

@@ -12,6 +12,9 @@
 #include "emulator/emulator_files.h"
 #include "emulator/emulator_runner.h"
 #include "library/game_list.h"
+#include "platform/atomic_file.h"
+#include "platform/file_system.h"
+#include "platform/name_case.h"
 #include "tool/commands.h"
 #include "tool/home_options.h"
 
@@ -86,9 +89,7 @@ std::optional<LaunchOptions> parseArguments(const Arguments& arguments, std::ost
     return options;
 }
 
-bool sameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && !listTextLess(a, b) && !listTextLess(b, a);
-}
+using platform::sameName;
 
 bool namesGame(const GameListItem& item, const std::string& name) {
     const RomInfo& game = *item.game;

@@ -1,8 +1,10 @@
 // "Console", a small second skin in the light greys and purples of a home console of the early
-// nineties: flat grey panels with engraved edges and round purple buttons. It has no logo and no
-// no-snapshot picture of its own, and carries its pictures as BMP and PCX files.
+// nineties: flat grey panels with engraved edges and round purple buttons, and a logo panel
+// with a cross pad for the hidden control panel. It has no no-snapshot picture of its own, and
+// carries its pictures as BMP and PCX files.
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 
 #include "ui/main_window_layout.h"
 #include "ui/skin_art.h"
@@ -88,6 +90,51 @@ QImage button(const QImage& back, size_t index, bool down) {
     return image;
 }
 
+// Shown in place of the control panel while it is hidden: an engraved plate with the name in
+// the console's purple, a cross pad and two round buttons below it.
+QImage logo(const QImage& back) {
+    const QSize size(220, 180);
+    const QRect where(kLogoCentre - QPoint(size.width() / 2, size.height() / 2), size);
+    QImage image = cut(back, where);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF plate = QRectF(image.rect()).adjusted(6.5, 6.5, -6.5, -6.5);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kDark, 1));
+    p.drawRoundedRect(plate.translated(-1, -1), 10, 10);
+    p.setPen(QPen(kLight, 1));
+    p.drawRoundedRect(plate.translated(1, 1), 10, 10);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kPanel);
+    p.drawRoundedRect(plate, 10, 10);
+
+    QPainterPath letters;
+    letters.addText(0, 0, artFont(64, true), "QVR");
+    const QRectF bounds = letters.boundingRect();
+    letters.translate(size.width() / 2.0 - bounds.center().x(), 62 - bounds.center().y());
+    p.setBrush(kLight);
+    p.drawPath(letters.translated(1.5, 1.5));
+    p.setBrush(kPurple);
+    p.drawPath(letters);
+
+    // The cross pad on the left, two buttons on the right, as on the console's controller.
+    const QPointF pad(62, 126);
+    p.setBrush(QColor(64, 64, 76));
+    p.drawRoundedRect(QRectF(pad.x() - 21, pad.y() - 7, 42, 14), 3, 3);
+    p.drawRoundedRect(QRectF(pad.x() - 7, pad.y() - 21, 14, 42), 3, 3);
+    for (const QPointF& centre : {QPointF(146, 134), QPointF(170, 118)}) {
+        p.setBrush(kDark);
+        p.drawEllipse(centre + QPointF(0, 1.5), 11, 11);
+        p.setBrush(kPurple);
+        p.drawEllipse(centre, 11, 11);
+    }
+    p.setFont(artFont(11, false));
+    p.setPen(kInk);
+    p.drawText(QRectF(plate.left(), 150, plate.width(), 18), Qt::AlignCenter,
+               "game library for ZSNES");
+    return image;
+}
+
 ColourScheme colours() {
     ColourScheme scheme;
     setColours(scheme, ColourComponent::GamesList, kInk, kLight);
@@ -113,6 +160,7 @@ std::vector<SkinFile> drawConsoleSkin() {
                      {"RANDOM", "Surprise me"}}),
         coloursFile(colours()),
         pictureFile("MAIN.BMP", back, PictureFormat::bmp),
+        pictureFile("LOGO.PCX", logo(back), PictureFormat::pcx),
     };
     for (size_t i = 0; i < kSkinButtonCount; ++i) {
         const std::string name = kSkinPictureNames[size_t(upPictureOf(i))];

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "platform/file_system.h"
+#include "skin/skin_dat.h"
 #include "skin/skin_package.h"
 #include "skin/skin_work_folder.h"
 #include "ui/main_dlg.h"
@@ -36,11 +38,20 @@ void SkinController::applySkin(bool reapplyFlip, bool readColours) {
     AppState& state = window_.appState();
     const FrontendSettings& settings = state.settings();
     const std::string folder = skinWorkFolder(settings.saveDirectory);
-    // A work folder that could not be refilled (a link in its place) is not read either.
-    const bool filled =
-        refillSkinWorkFolder(folder, skinPackagePath(settings)) == SkinWorkFolderResult::filled;
-    const std::optional<LoadedSkin> skin =
-        filled ? loadSkin(folder, snapshotFormat(settings)) : std::nullopt;
+    const SkinWorkFolderResult refilled = refillSkinWorkFolder(folder, skinPackagePath(settings));
+    // A work folder that could not be filled (a full disk, a link in its place) says nothing of
+    // the skin: the window keeps its look and the user's colours, which qvr.cfg keeps too.
+    if (refilled != SkinWorkFolderResult::filled && refilled != SkinWorkFolderResult::unreadable) {
+        showPlainButtons();
+        return;
+    }
+    const std::optional<LoadedSkin> skin = loadSkin(folder, snapshotFormat(settings));
+    // Only a skin without a description at all takes white text; one whose description is there
+    // but cannot be read is treated as the passing failure it most likely is.
+    if (!skin && platform::resolveName(folder, kSkinDatName)) {
+        showPlainButtons();
+        return;
+    }
     if (!skin) {
         ColourScheme& scheme = state.config.colourScheme;
         std::fill_n(scheme.bytes.begin(), 3 * ColourScheme::kComponents, uint8_t(255));

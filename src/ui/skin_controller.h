@@ -20,11 +20,12 @@ public:
     explicit SkinController(CMainDlg& window);
 
     // The skin named in the settings: the work folder is refilled from its package, then its
-    // tooltips, pictures and colours are taken. A skin without skin.dat (or whose package cannot
-    // be read) turns every foreground colour white and the panel buttons plain, keeping the
-    // pictures it had. `reapplyFlip`: a flipped window gets its new background mirrored and its
-    // logo moved to the left-hand column. `readColours`: the skin's colours.dat replaces the
-    // colours (at the first run it always does).
+    // tooltips, pictures and colours are taken. A skin without skin.dat (or whose package is
+    // missing or damaged) turns every foreground colour white and the panel buttons plain,
+    // keeping the pictures it had; one that cannot be extracted (a full save folder) only plains
+    // the buttons and changes no colour. `reapplyFlip`: a flipped window gets its new background
+    // mirrored and its logo moved to the left-hand column. `readColours`: the skin's colours.dat
+    // replaces the colours (at the first run it always does).
     void applySkin(bool reapplyFlip, bool readColours);
     // The Skins button: the skin dialog, and on OK the chosen skin.
     void onSkins();

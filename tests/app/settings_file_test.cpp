@@ -248,8 +248,9 @@ TEST(SettingsFile, ShortFilesLeaveLaterFieldsZero) {
     }
 }
 
-// Stored lengths beyond a field's limit never overrun it: the field keeps its first characters
-// and the rest of the file is read in its place; a length beyond the file ends the reading.
+// A text longer than its field already in the file (a path of 300 characters, a skin name of 80)
+// is kept whole and written back whole, byte for byte; only a text longer than any path is cut,
+// and the rest of the file is still read in its place.
 TEST(SettingsFile, OversizedTextLengths) {
     SettingsFileContents c = sampleContents();
     std::vector<uint8_t> b;
@@ -258,7 +259,9 @@ TEST(SettingsFile, OversizedTextLengths) {
     out.bytes(enc.data(), 12);
     out.u32(300);
     out.text(std::string(300, 'r'));
-    for (int i = 0; i < 6; ++i) out.u32(0);
+    out.u32(5000);
+    out.text(std::string(5000, 'x'));
+    for (int i = 0; i < 5; ++i) out.u32(0);
     out.u32(80);
     out.text(std::string(80, 'k'));
     out.bytes(c.colourScheme.bytes.data(), 54);
@@ -267,10 +270,18 @@ TEST(SettingsFile, OversizedTextLengths) {
     dir.write("qvr.cfg", b);
     SettingsFileContents back;
     ASSERT_TRUE(loadSettings(dir.file("qvr.cfg"), back));
-    EXPECT_EQ(back.settings.romPath, std::string(260, 'r'));
-    EXPECT_EQ(back.settings.skinName, std::string(50, 'k'));
+    EXPECT_EQ(back.settings.romPath, std::string(300, 'r'));
+    EXPECT_EQ(back.settings.extraSwitches, std::string(4096, 'x'));
+    EXPECT_EQ(back.settings.skinName, std::string(80, 'k'));
     EXPECT_EQ(back.colourScheme, c.colourScheme);
     EXPECT_EQ(back.defaultOptions.volume, 75);
+
+    back.settings.extraSwitches.clear();
+    ASSERT_TRUE(writeSettings(dir.file("qvr.cfg"), back, 0).ok());
+    SettingsFileContents again;
+    ASSERT_TRUE(loadSettings(dir.file("qvr.cfg"), again));
+    EXPECT_EQ(again.settings.romPath, std::string(300, 'r'));
+    EXPECT_EQ(again.settings.skinName, std::string(80, 'k'));
 
     // A length that runs past the end of the file.
     std::vector<uint8_t> lying(enc.begin(), enc.begin() + 12);

@@ -10,6 +10,8 @@
 #include "app/game_database.h"
 #include "app/settings_file.h"
 #include "demo/demo_library.h"
+#include "emulator/emulator_fixtures.h"
+#include "emulator/emulator_settings_file.h"
 #include "platform/file_system.h"
 #include "support/test_folder.h"
 #include "tool/tool_process.h"
@@ -125,47 +127,136 @@ TEST_F(DemoHome, ItsEmulatorIsTheStandInWithTheDemoFolders) {
               std::string::npos);
 }
 
-TEST_F(DemoHome, IsMadeOnlyWhenMissingOrAskedFor) {
+// The emulator's files look like the real ones, so QVR reads and writes every option there: a
+// comment line first (a key there is never found), all 22 keys, and a GUI settings file that
+// holds every byte QVR edits. The general options are what a new player expects.
+TEST_F(DemoHome, ItsEmulatorFilesCarryEveryOption) {
+    ASSERT_EQ(prepare().status, DemoHomeStatus::created);
+    const std::string settings = text(folder.read("demo/ZSNES/zsnesw.cfg"));
+    EXPECT_EQ(settings[0], ';');
+    for (const char* key :
+         {"FRAMESKIP",     "AUTOFRAMESKIP", "EXECUTE",       "VIDEOMODE",     "SOUND",
+          "SOUNDRATE",     "STEREO",        "REVERSESTEREO", "GUIDISABLE",    "NEWGFX",
+          "SCANLINES",     "INTERPOLATION", "VSYNC",         "ENTERSKIP",     "FORCE8BIT",
+          "ECHODISABLE",   "VOLUME",        "DONTSAVE",      "PL34TO12SHARE", "PLAYER1DEVICE",
+          "PLAYER2DEVICE", "SAVEDIRECTORY"})
+        EXPECT_NE(settings.find(std::string("\n") + key + " = "), std::string::npos) << key;
+    EXPECT_EQ(folder.read("demo/ZSNES/zguicfgw.dat").size(), demo::kDemoGuiSettingsSize);
+
+    SettingsFileContents contents;
+    ASSERT_TRUE(loadSettings(inHome("qvr.cfg"), contents));
+    const GameOptions& options = contents.defaultOptions;
+    EXPECT_EQ(options.saveSlots, 3);
+    EXPECT_EQ(options.sound, 1);
+    EXPECT_EQ(options.volume, 75);
+    EXPECT_EQ(options.sampleRate, 3);  // 44100 Hz
+    EXPECT_EQ(options.executePercent, 100);
+
+    // What the dialogs write reaches the file the emulator reads.
+    GameOptions game = options;
+    game.frameskip = 5;
+    game.volume = 40;
+    RecordingMessages messages;
+    writeEmulatorSettings(inHome("ZSNES"), EmulatorBuild::windows, game, inHome("SAVE"), messages);
+    GameOptions read{};
+    readEmulatorSettings(inHome("ZSNES"), EmulatorBuild::windows, read, messages);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(read.frameskip, 5);
+    EXPECT_EQ(read.volume, 40);
+}
+
+TEST_F(DemoHome, IsKeptAsTheUserLeftItAndResetRemovesOnlyWhatItMade) {
     ASSERT_EQ(prepare().status, DemoHomeStatus::created);
     folder.write("demo/SAVE/Star Pilot.zst", "a state the user saved");
+    folder.write("demo/GAMES/Mine.smc", "a game the user added");
+    // The settings dialog names another emulator.
+    SettingsFileContents changed;
+    ASSERT_TRUE(loadSettings(inHome("qvr.cfg"), changed));
+    changed.settings.emulatorExe = folder.file("elsewhere/ZSNESW.EXE");
+    ASSERT_TRUE(writeSettings(inHome("qvr.cfg"), changed, 0).ok());
+    const auto settings = folder.read("demo/qvr.cfg");
     const auto database = folder.read("demo/qvr.dat");
 
     EXPECT_EQ(prepare().status, DemoHomeStatus::alreadyThere);
-    EXPECT_TRUE(platform::fileExists(inHome("SAVE/Star Pilot.zst")));
+    EXPECT_TRUE(folder.read("demo/qvr.cfg") == settings);
     EXPECT_TRUE(folder.read("demo/qvr.dat") == database);
+    EXPECT_TRUE(platform::fileExists(inHome("SAVE/Star Pilot.zst")));
 
     EXPECT_EQ(prepare(true).status, DemoHomeStatus::created);
-    EXPECT_FALSE(platform::fileExists(inHome("SAVE/Star Pilot.zst")));
+    EXPECT_EQ(text(folder.read("demo/SAVE/Star Pilot.zst")), "a state the user saved");
+    EXPECT_EQ(text(folder.read("demo/GAMES/Mine.smc")), "a game the user added");
+    SettingsFileContents remade;
+    ASSERT_TRUE(loadSettings(inHome("qvr.cfg"), remade));
+    EXPECT_EQ(remade.settings.emulatorExe, inHome(demo::kDemoEmulatorPath));
 
-    // Half made (a run killed before the scan): made anew.
-    std::filesystem::remove(inHome("qvr.dat"));
-    EXPECT_EQ(prepare().status, DemoHomeStatus::created);
-    EXPECT_TRUE(platform::fileExists(inHome("qvr.dat")));
+    // Half made (a run killed before it finished), or moved with its checkout: only a reset
+    // touches it.
+    const std::string marker = text(folder.read("demo/.qvr-demo-home"));
+    const size_t state = marker.find("state: finished");
+    ASSERT_NE(state, std::string::npos);
+    folder.write("demo/.qvr-demo-home",
+                 marker.substr(0, state) + "state: unfinished" + marker.substr(state + 15));
+    const demo::DemoHomeResult halfMade = prepare();
+    EXPECT_EQ(halfMade.status, DemoHomeStatus::needsReset);
+    EXPECT_NE(halfMade.failure.find("half made"), std::string::npos);
+    EXPECT_EQ(prepare(true).status, DemoHomeStatus::created);
 
-    // Moved with its checkout, its full paths lead back to the old place: made anew.
     std::filesystem::rename(home(), folder.file("moved"));
     EXPECT_EQ(demo::prepareDemoHome(folder.file("moved"), parts(), false).status,
+              DemoHomeStatus::needsReset);
+    EXPECT_EQ(demo::prepareDemoHome(folder.file("moved"), parts(), true).status,
               DemoHomeStatus::created);
     SettingsFileContents contents;
     ASSERT_TRUE(loadSettings(folder.file("moved/qvr.cfg"), contents));
     EXPECT_EQ(contents.settings.romPath, folder.file("moved/GAMES"));
-    // Another stand-in program (another build folder): made anew.
+    EXPECT_TRUE(platform::fileExists(folder.file("moved/GAMES/Mine.smc")));
+
+    // Another stand-in program (another build folder): the demo's own script follows it.
     demo::DemoHomeParts otherBuild = parts();
     otherBuild.standinProgram = folder.file("build2/qvr_demo_standin");
     EXPECT_EQ(demo::prepareDemoHome(folder.file("moved"), otherBuild, false).status,
-              DemoHomeStatus::created);
-    EXPECT_EQ(demo::prepareDemoHome(folder.file("moved"), otherBuild, false).status,
               DemoHomeStatus::alreadyThere);
+    EXPECT_NE(text(folder.read("moved/ZSNES/ZSNESW.EXE")).find(otherBuild.standinProgram),
+              std::string::npos);
 }
 
-TEST_F(DemoHome, NeverEmptiesAFolderThatIsNotOne) {
-    folder.write("demo/qvr.cfg", "a real home's settings");
-    folder.write("demo/GAMES/mine.smc", "a real game");
-    for (bool reset : {false, true}) {
-        EXPECT_EQ(prepare(reset).status, DemoHomeStatus::notDemoHome);
-        EXPECT_EQ(namesIn(home()), (std::vector<std::string>{"GAMES", "qvr.cfg"}));
-        EXPECT_EQ(text(folder.read("demo/qvr.cfg")), "a real home's settings");
+TEST_F(DemoHome, NeverTouchesAFolderThatIsNotOne) {
+    // A genuine marker elsewhere, for a link to point at.
+    ASSERT_EQ(demo::prepareDemoHome(folder.file("real"), parts(), false).status,
+              DemoHomeStatus::created);
+    const std::string genuine = text(folder.read("real/.qvr-demo-home"));
+    const size_t at = genuine.find("folder: ") + 8;
+    const std::string ownFolder =
+        genuine.substr(0, at) + home() + genuine.substr(genuine.find('\n', at));
+    struct Marker {
+        const char* what;
+        std::string content;  // empty: a link to the genuine marker
+    };
+    const Marker markers[] = {
+        {"no marker", "-"},
+        {"a marker of other words", "mine\n"},
+        {"an empty marker", "\n"},
+        {"a link to a real demo home's marker", ""},
+        {"a marker that lists a file outside", ownFolder + "made file: ../outside.txt\n"},
+    };
+    folder.write("outside.txt", "the user's");
+    for (const Marker& marker : markers) {
+        SCOPED_TRACE(marker.what);
+        std::filesystem::remove_all(home());
+        folder.write("demo/qvr.cfg", "a real home's settings");
+        folder.write("demo/GAMES/mine.smc", "a real game");
+        if (marker.content.empty())
+            std::filesystem::create_symlink(folder.file("real/.qvr-demo-home"),
+                                            inHome(".qvr-demo-home"));
+        else if (marker.content != "-")
+            folder.write("demo/.qvr-demo-home", marker.content);
+        for (bool reset : {false, true}) {
+            EXPECT_EQ(prepare(reset).status, DemoHomeStatus::notDemoHome);
+            EXPECT_EQ(text(folder.read("demo/qvr.cfg")), "a real home's settings");
+            EXPECT_EQ(text(folder.read("demo/GAMES/mine.smc")), "a real game");
+        }
     }
+    EXPECT_EQ(text(folder.read("outside.txt")), "the user's");
     // An empty folder is taken.
     std::filesystem::create_directories(folder.file("empty"));
     EXPECT_EQ(demo::prepareDemoHome(folder.file("empty"), parts(), false).status,

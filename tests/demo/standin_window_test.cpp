@@ -106,6 +106,31 @@ TEST_F(StandinWindowTest, TheDemoTakesTheDefaultSkinsColours) {
         EXPECT_FALSE(colours.foreground(part) == colours.background(part)) << int(part);
 }
 
+// The options QVR wrote for the game are the ones the stand-in shows it plays with.
+TEST_F(StandinWindowTest, ShowsTheSettingsItRead) {
+    struct Case {
+        std::string settings;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"; comment\r\nFRAMESKIP = 2\r\nAUTOFRAMESKIP = 1\r\nSOUND = 1\r\nSOUNDRATE = 3\r\n"
+         "VOLUME = 75\r\n",
+         "frame skip 2, sound on, volume 75%, sample rate 44100 Hz"},
+        {"FRAMESKIP = 0\r\nAUTOFRAMESKIP = 1\r\nSOUND = 0\r\nSOUNDRATE = 4\r\nVOLUME = 0\r\n",
+         "frame skip auto, sound off, volume 0%, sample rate 16000 Hz"},
+        {"SOUNDRATE = 9\r\n",
+         "frame skip not set, sound not set, volume not set, sample rate "
+         "not set"},
+    };
+    for (const Case& c : cases) {
+        folder.write("emu/zsnesw.cfg", c.settings);
+        standin::StandinSession session(folder.file("emu"), EmulatorBuild::windows,
+                                        folder.file("games/Star Pilot.smc"));
+        demo::StandinWindow window(session, "STAR PILOT");
+        EXPECT_EQ(window.settingsText(), "Settings read: " + c.shown) << c.settings;
+    }
+}
+
 TEST_F(StandinWindowTest, AFailedWriteIsShownNotHidden) {
     std::filesystem::remove_all(folder.file("save"));
     standin::StandinSession session(folder.file("emu"), EmulatorBuild::windows,

@@ -7,6 +7,7 @@
 
 #include "archive/folder_helpers.h"
 #include "archive/zip_fixtures.h"
+#include "skin/skin_pictures.h"
 #include "support/skin_builder.h"
 #include "support/test_folder.h"
 
@@ -27,37 +28,85 @@ std::set<std::string> filesBelow(const std::string& root) {
 
 TEST(SkinWorkFolder, AHostilePackageWritesNothingOutsideTheWorkFolder) {
     TestFolder root;
-    root.write("victim.txt", std::string("keep"));
+    root.write("main.png", std::string("keep"));
     root.write("save/keep.sav", std::string("save"));
     const std::string work = skinWorkFolder(root.file("save"));
-    const std::string absolute = root.file("absolute.txt");
+    const std::string absolute = root.file("logo.png");
     fs::create_directory(root.file("skins"));
     test::writeForgedZip(
         root.file("skins/hostile.zip"),
-        {test::honest("../victim.txt", {'1'}), test::honest("../../escape.txt", {'2'}),
-         test::honest(absolute, {'3'}), test::honest("..\\back.txt", {'4'}),
-         test::honest("C:\\drive.txt", {'5'}), test::honest("sub/../../up.txt", {'6'}),
+        {test::honest("../main.png", {'1'}), test::honest("../../nosnap.png", {'2'}),
+         test::honest(absolute, {'3'}), test::honest("..\\scan_up.png", {'4'}),
+         test::honest("C:\\scan_down.png", {'5'}), test::honest("sub/../../SKIN.DAT", {'6'}),
          test::honest("..", {'7'}), test::honest("sub/", {}),
-         test::honest("big.bmp", std::vector<uint8_t>(kMaxSkinEntrySize + 1, 0)),
-         test::honest("after.txt", {'8'})});
-    test::writeForgedZip(root.file("skins/liar.zip"),
-                         {{"liar.png", {'x'}, uint64_t(1) << 33, 0}, test::honest("next", {'9'})});
+         test::honest("flip_up.bmp", std::vector<uint8_t>(kMaxSkinEntrySize + 1, 0)),
+         test::honest("flip_down.png", {'8'})});
+    test::writeForgedZip(root.file("skins/liar.zip"), {{"main.png", {'x'}, uint64_t(1) << 33, 0},
+                                                       test::honest("logo.png", {'9'})});
 
     EXPECT_EQ(refillSkinWorkFolder(work, root.file("skins/hostile.zip")),
-              SkinWorkFolderResult::filled);
+              SkinWorkFolderResult::unreadable);
     // Each name is cut to its last component; the oversized entry ends the extraction.
     EXPECT_EQ(
         filesBelow(root.path()),
-        (std::set<std::string>{"victim.txt", "save/keep.sav", "skins/hostile.zip", "skins/liar.zip",
-                               "save/qvrskintmp/victim.txt", "save/qvrskintmp/escape.txt",
-                               "save/qvrskintmp/absolute.txt", "save/qvrskintmp/back.txt",
-                               "save/qvrskintmp/drive.txt", "save/qvrskintmp/up.txt"}));
-    EXPECT_EQ(root.read("victim.txt"), std::vector<uint8_t>({'k', 'e', 'e', 'p'}));
+        (std::set<std::string>{"main.png", "save/keep.sav", "skins/hostile.zip", "skins/liar.zip",
+                               "save/qvrskintmp/main.png", "save/qvrskintmp/nosnap.png",
+                               "save/qvrskintmp/logo.png", "save/qvrskintmp/scan_up.png",
+                               "save/qvrskintmp/scan_down.png", "save/qvrskintmp/SKIN.DAT"}));
+    EXPECT_EQ(root.read("main.png"), std::vector<uint8_t>({'k', 'e', 'e', 'p'}));
 
     // A package that lies about a huge entry is stopped there too, and the old files are gone.
     EXPECT_EQ(refillSkinWorkFolder(work, root.file("skins/liar.zip")),
-              SkinWorkFolderResult::filled);
+              SkinWorkFolderResult::unreadable);
     EXPECT_TRUE(fs::is_empty(work));
+}
+
+TEST(SkinWorkFolder, OnlyTheFilesASkinUsesAreExtracted) {
+    TestFolder root;
+    const std::string work = skinWorkFolder(root.path());
+    struct Case {
+        const char* name;
+        bool extracted;
+    };
+    const Case cases[] = {
+        {"skin.dat", true},        {"COLOURS.DAT", true},   {"Main.BMP", true},
+        {"logo.pcx", true},        {"NOSNAP.JPG", true},    {"rom_report_down.png", true},
+        {"zcfg_gen_up.gif", true}, {"flip_up", true},       {"readme.txt", false},
+        {"main_old.png", false},   {"scan.png", false},     {"colours.dat.bak", false},
+        {"movie.avi", false},      {"skin.dat.txt", false},
+    };
+    SkinBuilder builder;
+    std::set<std::string> expected;
+    for (const Case& c : cases) {
+        builder.file(c.name, {'x'});
+        if (c.extracted) expected.insert(c.name);
+    }
+    builder.writeTo(root.file("skin.zip"));
+    EXPECT_EQ(refillSkinWorkFolder(work, root.file("skin.zip")), SkinWorkFolderResult::filled);
+    EXPECT_EQ(filesBelow(work), expected);
+}
+
+TEST(SkinWorkFolder, APackageLargerThanASkinStopsAtTheTotalCap) {
+    TestFolder root;
+    const std::string work = skinWorkFolder(root.path());
+    // Each picture is within the cap for one entry; together they are not. Files the skin does not
+    // use cost nothing, however many.
+    SkinBuilder builder;
+    builder.skinDat("SKINNAME \"Big\"");
+    for (int i = 0; i < 40; ++i)
+        builder.file("junk" + std::to_string(i) + ".bmp", std::vector<uint8_t>(1 << 20, 0));
+    builder.writeTo(root.file("junk.zip"));
+    EXPECT_EQ(refillSkinWorkFolder(work, root.file("junk.zip")), SkinWorkFolderResult::filled);
+    EXPECT_EQ(filesBelow(work), (std::set<std::string>{"SKIN.DAT"}));
+
+    for (const char* picture : kSkinPictureNames)
+        builder.file(std::string(picture) + ".bmp", std::vector<uint8_t>(2 << 20, 0));
+    builder.writeTo(root.file("big.zip"));
+    EXPECT_EQ(refillSkinWorkFolder(work, root.file("big.zip")), SkinWorkFolderResult::unreadable);
+    uint64_t written = 0;
+    for (const auto& entry : fs::directory_iterator(work)) written += entry.file_size();
+    EXPECT_LE(written, kMaxSkinTotalSize);
+    EXPECT_GT(written, kMaxSkinTotalSize / 2);
 }
 
 TEST(SkinWorkFolder, IsRefilledFromEmptyAndCreatedWhenMissing) {
@@ -71,7 +120,8 @@ TEST(SkinWorkFolder, IsRefilledFromEmptyAndCreatedWhenMissing) {
     ASSERT_EQ(refillSkinWorkFolder(work, root.file("two.zip")), SkinWorkFolderResult::filled);
     EXPECT_EQ(filesBelow(work), (std::set<std::string>{"SKIN.DAT"}));
     // A package that cannot be read leaves the folder empty.
-    ASSERT_EQ(refillSkinWorkFolder(work, root.file("missing.zip")), SkinWorkFolderResult::filled);
+    ASSERT_EQ(refillSkinWorkFolder(work, root.file("missing.zip")),
+              SkinWorkFolderResult::unreadable);
     EXPECT_TRUE(fs::is_empty(work));
 
     emptyFolder(work, true);

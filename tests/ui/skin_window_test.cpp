@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <mutex>
 
+#include "app/settings_file.h"
 #include "platform/file_system.h"
 #include "skin/skin_pictures.h"
 #include "skin/skin_work_folder.h"
+#include "support/file_size_limit.h"
 #include "support/skin_builder.h"
 #include "ui/control_ids.h"
 #include "ui/main_dlg.h"
@@ -165,6 +167,28 @@ TEST_F(SkinWindowTest, ASkinWithoutSkinDatGivesWhiteTextAndPlainButtons) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// A skin that cannot be extracted for a passing reason (here its description does not fit the
+// space left in the save folder) is no skin without a description: no colour changes, in the
+// window or in qvr.cfg at close.
+TEST_F(SkinWindowTest, ASkinThatCannotBeExtractedChangesNoColour) {
+    config.colourScheme = test::countingScheme(1);
+    SkinBuilder()
+        .skinDat("SKINNAME \"Test\"\r\n" + std::string(64 << 10, ';'))
+        .picture("scan_up.png", solidPicture(78, 36, {255, 0, 0}))
+        .writeTo(skin("TEST.ZIP"));
+    {
+        test::FileSizeLimit fullSaveFolder(16 << 10);
+        start();
+    }
+    for (int id : kSkinButtons) EXPECT_FALSE(ownerDrawn(id)) << id;
+    EXPECT_EQ(window->appState().config.colourScheme, test::countingScheme(1));
+    EXPECT_TRUE(messages.shown.empty());
+    window->close();
+    SettingsFileContents written;
+    ASSERT_TRUE(loadSettings(home.file("qvr.cfg"), written));
+    EXPECT_EQ(written.colourScheme, test::countingScheme(1));
+}
+
 TEST_F(SkinWindowTest, SwitchingToABrokenSkinKeepsThePicturesButPlainsTheButtons) {
     SkinBuilder()
         .skinDat("SKINNAME \"Test\"")
@@ -298,6 +322,19 @@ TEST_F(SkinWindowTest, TheSecondSkinSwitchesTheWholeLook) {
               defaultLook.pixelColor(control(kScan)->pos() + QPoint(39, 18)));
     for (int id : kSkinButtons) EXPECT_TRUE(ownerDrawn(id)) << id;
     EXPECT_EQ(control(kRandomGame)->toolTip(), "Surprise me");
+
+    // Hiding the control panel shows the console's own logo, not an empty frame.
+    ASSERT_FALSE(window->logoPicture().isNull());
+    EXPECT_EQ(control(kLogo)->geometry(), QRect(485 - 110, 130 - 90, 220, 180));
+    findControl<QCheckBox>(window.get(), kShowPanel)->click();
+    const QImage hidden = window->grab().toImage();
+    const QImage logo = window->logoPicture().toImage();
+    int drawn = 0;
+    for (int y = 0; y < logo.height(); y += 4)
+        for (int x = 0; x < logo.width(); x += 4)
+            drawn +=
+                hidden.pixelColor(control(kLogo)->pos() + QPoint(x, y)) == logo.pixelColor(x, y);
+    EXPECT_GT(drawn, (logo.width() / 4) * (logo.height() / 4) * 9 / 10);
 }
 
 TEST_F(SkinWindowTest, TheSkinsNoSnapshotPictureGoesToThePreviewAtOnce) {

@@ -1,5 +1,6 @@
 #include "demo/demo_home.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -67,29 +68,162 @@ DemoHomeResult failed(const std::string& what, const platform::WriteResult& resu
 
 DemoHomeResult failed(const std::string& what) { return {DemoHomeStatus::failed, what, 0}; }
 
-// Complete, and made for this place: the settings name full paths and the emulator script
-// names the stand-in, so a demo home moved with its checkout, or left by another build, is
-// made anew.
-bool isComplete(const std::string& folder, const std::string& standinProgram) {
-    for (const char* name : {kDemoMarkerName, "qvr.dat"})
-        if (!platform::fileExists(platform::joinPath(folder, name))) return false;
-    SettingsFileContents contents;
-    const std::string script = platform::joinPath(folder, kDemoEmulatorPath);
-    if (!loadSettings(platform::joinPath(folder, "qvr.cfg"), contents) ||
-        contents.settings.emulatorExe != script)
-        return false;
-    const std::optional<std::vector<uint8_t>> bytes = platform::readWholeFile(script);
-    return bytes && std::string(bytes->begin(), bytes->end()) == emulatorScript(standinProgram);
+// The marker says whose folder this is and what the generator made in it. Only a marker whose
+// text is the generator's own counts (a file of that name with other content, or a link, is
+// someone else's), and a reset removes only the files and folders it lists.
+constexpr std::string_view kMarkerHeading = "QVR demo home, made by qvr_demo_home";
+constexpr std::string_view kMarkerNote =
+    "`bash scripts/run.sh --reset` makes it anew. That removes only the files listed below,\n"
+    "which the generator made; files of your own (games, saves) stay where they are.\n";
+constexpr uint64_t kMaxMarkerSize = 64 * 1024;
+
+struct Manifest {
+    std::string folder;  // where it was made
+    bool finished = false;
+    std::vector<std::string> files;    // relative to the folder
+    std::vector<std::string> folders;  // relative, parents before their subfolders
+};
+
+std::string markerText(const Manifest& manifest) {
+    std::string text = std::string(kMarkerHeading) + "\n" + std::string(kMarkerNote);
+    text += "folder: " + manifest.folder + "\n";
+    text += std::string("state: ") + (manifest.finished ? "finished" : "unfinished") + "\n";
+    for (const std::string& made : manifest.folders) text += "made folder: " + made + "\n";
+    for (const std::string& made : manifest.files) text += "made file: " + made + "\n";
+    return text;
 }
 
-// Empties a folder the marker shows to be the demo's. Links inside are removed, not followed.
-bool emptyDemoFolder(const std::string& folder) {
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        fs::remove_all(entry.path(), error);
-        if (error) return false;
+// A name the generator could have made: below the folder, without "." or ".." steps.
+bool isPlainRelativePath(const std::string& path) {
+    if (path.empty() || path.front() == '/') return false;
+    for (const auto& step : fs::path(path))
+        if (step.empty() || step == "." || step == "..") return false;
+    return true;
+}
+
+std::optional<Manifest> parseMarker(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find('\n', start);
+        if (end == std::string::npos) return std::nullopt;  // the generator ends every line
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
     }
-    return !error;
+    if (lines.empty() || lines.front() != kMarkerHeading) return std::nullopt;
+    Manifest manifest;
+    bool stateSeen = false;
+    const auto value = [](const std::string& line, std::string_view label) {
+        return line.starts_with(label) ? std::optional(line.substr(label.size())) : std::nullopt;
+    };
+    for (const std::string& line : lines) {
+        if (auto folder = value(line, "folder: ")) {
+            manifest.folder = *folder;
+        } else if (auto state = value(line, "state: ")) {
+            if (*state != "finished" && *state != "unfinished") return std::nullopt;
+            manifest.finished = *state == "finished";
+            stateSeen = true;
+        } else if (auto made = value(line, "made folder: ")) {
+            if (!isPlainRelativePath(*made)) return std::nullopt;
+            manifest.folders.push_back(*made);
+        } else if (auto file = value(line, "made file: ")) {
+            if (!isPlainRelativePath(*file)) return std::nullopt;
+            manifest.files.push_back(*file);
+        }
+    }
+    if (!stateSeen || manifest.folder.empty()) return std::nullopt;
+    return manifest;
+}
+
+// The marker as the generator wrote it: a file of its own (never a link), in the generator's
+// words. Nullopt for anything else.
+std::optional<Manifest> readMarker(const std::string& marker) {
+    std::error_code error;
+    if (!fs::is_regular_file(fs::symlink_status(marker, error))) return std::nullopt;
+    const auto bytes = platform::readWholeFile(marker, kMaxMarkerSize);
+    if (!bytes) return std::nullopt;
+    return parseMarker(std::string(bytes->begin(), bytes->end()));
+}
+
+// True when every step from `folder` down to `relative`'s own folder is a real folder, not a
+// link: what the manifest names is removed only where the generator put it.
+bool reachedWithoutLinks(const std::string& folder, const std::string& relative) {
+    fs::path at = folder;
+    const fs::path steps = fs::path(relative).parent_path();
+    for (const auto& step : steps) {
+        at /= step;
+        std::error_code error;
+        if (!fs::is_directory(fs::symlink_status(at, error))) return false;
+    }
+    return true;
+}
+
+// Removes what the generator made: the listed files that are still plain files (a link or a
+// folder in a file's place is the user's), then the listed folders that are empty.
+void removeMadeFiles(const std::string& folder, const Manifest& manifest) {
+    std::error_code error;
+    for (const std::string& file : manifest.files) {
+        const fs::path path = fs::path(folder) / file;
+        if (reachedWithoutLinks(folder, file) &&
+            fs::is_regular_file(fs::symlink_status(path, error)))
+            fs::remove(path, error);
+    }
+    for (auto made = manifest.folders.rbegin(); made != manifest.folders.rend(); ++made) {
+        const fs::path path = fs::path(folder) / *made;
+        if (reachedWithoutLinks(folder, *made) &&
+            fs::is_directory(fs::symlink_status(path, error)) && fs::is_empty(path, error))
+            fs::remove(path, error);
+    }
+}
+
+// What the generator makes in a demo home.
+Manifest plannedManifest(const std::string& folder) {
+    Manifest manifest;
+    manifest.folder = folder;
+    manifest.folders = {"GAMES", "SAVE", "SNAP", "SKINS", "ZSNES"};
+    manifest.files = {"qvr.cfg", "qvr.dat", kDemoEmulatorPath, kDemoSettingsPath,
+                      kDemoGuiSettingsPath};
+    for (const std::string& file : demoLibraryFiles()) {
+        const std::string below = "GAMES/" + file;
+        manifest.files.push_back(below);
+        const std::string parent = fs::path(below).parent_path().string();
+        if (std::find(manifest.folders.begin(), manifest.folders.end(), parent) ==
+            manifest.folders.end())
+            manifest.folders.push_back(parent);
+    }
+    return manifest;
+}
+
+// The emulator script names the stand-in of the build that made it. One of ours that names
+// another build's stand-in is brought up to date; a script the user changed stays as it is.
+void refreshEmulatorScript(const std::string& folder, const std::string& standinProgram) {
+    const std::string script = platform::joinPath(folder, kDemoEmulatorPath);
+    const auto bytes = platform::readWholeFile(script);
+    if (!bytes) return;
+    const std::string current(bytes->begin(), bytes->end());
+    const std::string wanted = emulatorScript(standinProgram);
+    const std::string ours = emulatorScript("");
+    const std::string_view fixedStart = std::string_view(ours).substr(0, ours.find("exec ") + 5);
+    const std::string_view fixedEnd = " \"$@\"\n";
+    if (current != wanted && current.starts_with(fixedStart) && current.ends_with(fixedEnd))
+        writeText(script, wanted);
+}
+
+// The emulator's settings file as the emulator writes it: a comment line first (no key is ever
+// looked for there), then every key QVR edits, with the options a new player would expect:
+// sound on at 44100 Hz and three quarters of the volume, frames skipped as needed.
+std::string emulatorSettingsText(const std::string& saveFolder) {
+    const std::pair<const char*, const char*> keys[] = {
+        {"FRAMESKIP", "0"},     {"AUTOFRAMESKIP", "1"}, {"EXECUTE", "100"},
+        {"VIDEOMODE", "0"},     {"SOUND", "1"},         {"SOUNDRATE", "3"},
+        {"STEREO", "1"},        {"REVERSESTEREO", "0"}, {"GUIDISABLE", "0"},
+        {"NEWGFX", "1"},        {"SCANLINES", "0"},     {"INTERPOLATION", "0"},
+        {"VSYNC", "0"},         {"ENTERSKIP", "0"},     {"FORCE8BIT", "0"},
+        {"ECHODISABLE", "0"},   {"VOLUME", "75"},       {"DONTSAVE", "0"},
+        {"PL34TO12SHARE", "0"}, {"PLAYER1DEVICE", "1"}, {"PLAYER2DEVICE", "0"},
+    };
+    std::string text = "; ZSNES configuration file of QVR's demo (read by the stand-in)\r\n";
+    for (const auto& [key, value] : keys) text += std::string(key) + " = " + value + "\r\n";
+    return text + "SAVEDIRECTORY = " + saveFolder + "\r\n";
 }
 
 DemoHomeResult writeEmulator(const std::string& folder, const std::string& standinProgram,
@@ -103,9 +237,15 @@ DemoHomeResult writeEmulator(const std::string& folder, const std::string& stand
     fs::permissions(script, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                     fs::perm_options::add, error);
     if (error) return failed(script + ": " + error.message());
-    const std::string settings = platform::joinPath(emulatorFolder, "zsnesw.cfg");
-    const std::string text = "FRAMESKIP = 0\r\nSOUND = 1\r\nSAVEDIRECTORY = " + saveFolder + "\r\n";
-    if (auto result = writeText(settings, text); !result.ok()) return failed(settings, result);
+    const std::string settings = platform::joinPath(folder, kDemoSettingsPath);
+    if (auto result = writeText(settings, emulatorSettingsText(saveFolder)); !result.ok())
+        return failed(settings, result);
+    // The emulator's own binary record, zero-filled: QVR edits its bytes in place.
+    const std::string guiSettings = platform::joinPath(folder, kDemoGuiSettingsPath);
+    const std::vector<uint8_t> record(kDemoGuiSettingsSize, 0);
+    if (auto result = platform::writeFileAtomically(guiSettings, record.data(), record.size());
+        !result.ok())
+        return failed(guiSettings, result);
     return {DemoHomeStatus::created, "", 0};
 }
 
@@ -130,6 +270,8 @@ DemoHomeResult create(const std::string& folder, const DemoHomeParts& parts) {
     settings.emulatorExe = platform::joinPath(folder, kDemoEmulatorPath);
     resetDefaultOptionsForNewEmulator(app, messages);
     writeSaveDirectoryToEmulator(app, messages);
+    // QVR's own option: the save states kept for each game.
+    app.config.defaultOptions.saveSlots = kDemoSaveSlots;
     if (!messages.first.empty()) return failed(messages.first);
     if (auto written = writeSettings(app.settingsPath(), app.config, 0); !written.ok())
         return failed(app.settingsPath(), written);
@@ -147,20 +289,33 @@ DemoHomeResult create(const std::string& folder, const DemoHomeParts& parts) {
 DemoHomeResult prepareDemoHome(const std::string& folder, const DemoHomeParts& parts, bool reset) {
     const std::string marker = platform::joinPath(folder, kDemoMarkerName);
     std::error_code error;
-    const bool hasMarker = platform::fileExists(marker);
+    const bool hasMarker = fs::exists(fs::symlink_status(marker, error));
+    const std::optional<Manifest> found = hasMarker ? readMarker(marker) : std::nullopt;
+    if (hasMarker && !found) return {DemoHomeStatus::notDemoHome, "", 0};
     if (!hasMarker && fs::exists(folder, error) && !fs::is_empty(folder, error))
         return {DemoHomeStatus::notDemoHome, "", 0};
-    if (hasMarker && !reset && isComplete(folder, parts.standinProgram))
+    if (found && !reset) {
+        // Kept as it is, with everything the user changed or added: only --reset remakes it.
+        if (found->folder != folder)
+            return {DemoHomeStatus::needsReset,
+                    "it was made in " + found->folder + " and names that folder", 0};
+        if (!found->finished)
+            return {DemoHomeStatus::needsReset, "an earlier run left it half made", 0};
+        refreshEmulatorScript(folder, parts.standinProgram);
         return {DemoHomeStatus::alreadyThere, "", 0};
-    // A demo home that a killed run left half made is made anew as well.
-    if (hasMarker && !emptyDemoFolder(folder)) return failed("cannot empty " + folder);
+    }
+    if (found) removeMadeFiles(folder, *found);
     fs::create_directories(folder, error);
     if (error) return failed("cannot create " + folder + ": " + error.message());
-    const std::string note =
-        "This folder is QVR's demo home, made by qvr_demo_home. It is emptied and made anew by\n"
-        "`bash scripts/run.sh --reset`; keep nothing of your own here.\n";
-    if (auto result = writeText(marker, note); !result.ok()) return failed(marker, result);
-    return create(folder, parts);
+    Manifest manifest = plannedManifest(folder);
+    if (auto result = writeText(marker, markerText(manifest)); !result.ok())
+        return failed(marker, result);
+    DemoHomeResult made = create(folder, parts);
+    if (made.status != DemoHomeStatus::created) return made;
+    manifest.finished = true;
+    if (auto result = writeText(marker, markerText(manifest)); !result.ok())
+        return failed(marker, result);
+    return made;
 }
 
 }  // namespace qvr::demo

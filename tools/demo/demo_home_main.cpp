@@ -2,10 +2,12 @@
 //
 //   qvr_demo_home [--reset] [--standin PROGRAM] FOLDER
 //
-// FOLDER is made only when it does not hold a complete demo home yet; --reset makes it anew.
+// FOLDER is made only when it holds no demo home yet; --reset makes it anew, removing only the
+// files the generator made.
 // PROGRAM is the interactive stand-in emulator, by default qvr_demo_standin beside this
 // program. Exit codes: 0 made or already there; 1 a write or the scan failed; 2 wrong command
-// line; 3 FOLDER holds files of something else and was left alone.
+// line; 3 FOLDER holds files of something else and was left alone; 4 FOLDER is a demo home that
+// only --reset can make usable (moved from elsewhere, or left half made).
 #include <QGuiApplication>
 #include <cstdio>
 #include <filesystem>
@@ -91,6 +93,12 @@ int main(int argc, char** argv) {
                          "qvr_demo_home: %s holds files but is no demo home; it is left alone.\n",
                          folder);
             return 3;
+        case DemoHomeStatus::needsReset:
+            std::fprintf(stderr,
+                         "qvr_demo_home: the demo home %s cannot be used as it is: %s.\n"
+                         "--reset makes it anew; your own files in it are kept.\n",
+                         folder, result.failure.c_str());
+            return 4;
         case DemoHomeStatus::failed:
             break;
     }

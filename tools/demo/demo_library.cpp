@@ -139,39 +139,61 @@ constexpr Cartridge kTowerOfBits{"TOWER OF BITS", Map::lo, 1, 0x0A, false, 19};
 constexpr size_t kSmall = 256 * 1024;
 constexpr size_t kLarge = 512 * 1024;
 
+// Each file of the collection, below the ROM folder, with what writes it there.
+struct DemoFile {
+    const char* path;
+    std::function<WriteResult(const std::string& at)> write;
+};
+
+std::vector<DemoFile> demoFiles() {
+    const auto raw = [](const Cartridge& c, size_t bytes, bool copierHeader = false) {
+        return [&c, bytes, copierHeader](const std::string& at) {
+            return writeFile(at, image(c, bytes, copierHeader));
+        };
+    };
+    // The split set: part 1 whole with its copier header, each later part with a copy of it.
+    const auto dungeonPart = [](size_t n) {
+        return [n](const std::string& at) {
+            const size_t partBytes = kSmall / 2;
+            const Bytes dungeon = image(kDungeonQuest, kSmall, true);
+            Bytes part = slice(dungeon, 0, test::kCopierHeaderSize);
+            const Bytes body = slice(dungeon, test::kCopierHeaderSize + n * partBytes, partBytes);
+            part.insert(part.end(), body.begin(), body.end());
+            return writeFile(at, part);
+        };
+    };
+    return {
+        {kDemoDuplicateOriginal, raw(kStarPilot, kSmall)},
+        {kDemoDuplicateCopy, raw(kStarPilot, kSmall)},
+        {"Japan/Cave Blaster.sfc", raw(kCaveBlaster, kLarge)},
+        {"Japan/Tiny Tennis.smc", raw(kTinyTennis, kSmall)},
+        {"Europe/Puzzle Garden.fig", raw(kPuzzleGarden, kSmall, true)},
+        {"Europe/Sky Castle.sfc", raw(kSkyCastle, kLarge)},
+        {"Rally Sprint.zip",
+         [](const std::string& at) {
+             return writeZip(at, "RALLY.SFC", image(kRallySprint, kLarge));
+         }},
+        {"Frog Hop.smz",
+         [](const std::string& at) { return writeFile(at, gzip(image(kFrogHop, kSmall))); }},
+        {"Dungeon Quest/DUNGEON.1", dungeonPart(0)},
+        {"Dungeon Quest/DUNGEON.2", dungeonPart(1)},
+        {kDemoDamagedZip,
+         [](const std::string& at) { return writeDamagedZip(at, image(kTowerOfBits, kSmall)); }},
+    };
+}
+
 }  // namespace
 
-WriteResult writeDemoLibrary(const std::string& romFolder) {
-    auto at = [&](const std::string& name) { return platform::joinPath(romFolder, name); };
-    const Bytes starPilot = image(kStarPilot, kSmall);
-    // The split set: part 1 whole with its copier header, each later part with a copy of it.
-    const size_t partBytes = kSmall / 2;
-    const Bytes dungeon = image(kDungeonQuest, kSmall, true);
-    const Bytes copierHeader = slice(dungeon, 0, test::kCopierHeaderSize);
-    auto dungeonPart = [&](size_t n) {
-        Bytes part = copierHeader;
-        const Bytes body = slice(dungeon, test::kCopierHeaderSize + n * partBytes, partBytes);
-        part.insert(part.end(), body.begin(), body.end());
-        return part;
-    };
+std::vector<std::string> demoLibraryFiles() {
+    std::vector<std::string> paths;
+    for (const DemoFile& file : demoFiles()) paths.push_back(file.path);
+    return paths;
+}
 
-    const std::function<WriteResult()> steps[] = {
-        [&] { return writeFile(at(kDemoDuplicateOriginal), starPilot); },
-        [&] { return writeFile(at(kDemoDuplicateCopy), starPilot); },
-        [&] { return writeFile(at("Japan/Cave Blaster.sfc"), image(kCaveBlaster, kLarge)); },
-        [&] { return writeFile(at("Japan/Tiny Tennis.smc"), image(kTinyTennis, kSmall)); },
-        [&] {
-            return writeFile(at("Europe/Puzzle Garden.fig"), image(kPuzzleGarden, kSmall, true));
-        },
-        [&] { return writeFile(at("Europe/Sky Castle.sfc"), image(kSkyCastle, kLarge)); },
-        [&] { return writeZip(at("Rally Sprint.zip"), "RALLY.SFC", image(kRallySprint, kLarge)); },
-        [&] { return writeFile(at("Frog Hop.smz"), gzip(image(kFrogHop, kSmall))); },
-        [&] { return writeFile(at("Dungeon Quest/DUNGEON.1"), dungeonPart(0)); },
-        [&] { return writeFile(at("Dungeon Quest/DUNGEON.2"), dungeonPart(1)); },
-        [&] { return writeDamagedZip(at(kDemoDamagedZip), image(kTowerOfBits, kSmall)); },
-    };
-    for (const auto& step : steps)
-        if (WriteResult result = step(); !result.ok()) return result;
+WriteResult writeDemoLibrary(const std::string& romFolder) {
+    for (const DemoFile& file : demoFiles())
+        if (WriteResult result = file.write(platform::joinPath(romFolder, file.path)); !result.ok())
+            return result;
     return {};
 }
 

@@ -3,6 +3,7 @@
 // real collection holds them (raw images of both memory maps, one with a copier header, a zip,
 // a gzip file, a split set, one image twice, and a zip cut short by a broken download).
 #include <string>
+#include <vector>
 
 #include "platform/atomic_file.h"
 
@@ -21,5 +22,8 @@ inline constexpr const char* kDemoDamagedZip = "Broken Download.zip";
 // Writes the collection into `romFolder` (created with its subfolders). The first failed
 // write ends it and is returned.
 platform::WriteResult writeDemoLibrary(const std::string& romFolder);
+
+// The files writeDemoLibrary writes, below the ROM folder.
+std::vector<std::string> demoLibraryFiles();
 
 }  // namespace qvr::demo

@@ -7,6 +7,9 @@
 #include <QPixmap>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <cstdlib>
+#include <iterator>
+#include <optional>
 
 #include "platform/file_system.h"
 #include "standin/standin_picture.h"
@@ -24,6 +27,35 @@ QPixmap screenPicture() {
             image.setPixel(x, y, qRgb(pixel.red, pixel.green, pixel.blue));
         }
     return QPixmap::fromImage(image.scaled(image.size() * 2));
+}
+
+// The rates of the emulator's SOUNDRATE values, in the order of its list.
+constexpr int kSampleRates[] = {8000, 11025, 22050, 44100, 16000, 32000, 48000};
+
+// The options the emulator would play with, as it read them from its settings file: a player
+// sees here what QVR's General and This Game dialogs wrote for this game.
+QString settingsSummary(const standin::StandinSession& session) {
+    const auto number = [&](const char* key) -> std::optional<int> {
+        const std::optional<std::string> value = session.startSetting(key);
+        if (!value || value->empty()) return std::nullopt;
+        return std::atoi(value->c_str());
+    };
+    const auto shown = [](std::optional<int> value, const QString& text) {
+        return value ? text : QObject::tr("not set");
+    };
+    const std::optional<int> frameskip = number("FRAMESKIP");
+    const std::optional<int> autoFrameskip = number("AUTOFRAMESKIP");
+    const std::optional<int> sound = number("SOUND");
+    const std::optional<int> volume = number("VOLUME");
+    const std::optional<int> rate = number("SOUNDRATE");
+    const bool knownRate = rate && *rate >= 0 && *rate < int(std::size(kSampleRates));
+    return QObject::tr("Settings read: frame skip %1, sound %2, volume %3, sample rate %4")
+        .arg(shown(frameskip, frameskip == 0 && autoFrameskip.value_or(0) != 0
+                                  ? QObject::tr("auto")
+                                  : QString::number(frameskip.value_or(0))),
+             shown(sound, sound.value_or(0) ? QObject::tr("on") : QObject::tr("off")),
+             shown(volume, QString::number(volume.value_or(0)) + "%"),
+             knownRate ? QString::number(kSampleRates[*rate]) + " Hz" : QObject::tr("not set"));
 }
 
 QPushButton* actionButton(const QString& text, const QKeySequence& key, QWidget* window) {
@@ -48,6 +80,9 @@ StandinWindow::StandinWindow(standin::StandinSession& session, const QString& ti
     auto* screen = new QLabel;
     screen->setPixmap(screenPicture());
     screen->setAlignment(Qt::AlignCenter);
+    settings_ = new QLabel(settingsSummary(session_));
+    settings_->setObjectName("settings");
+    settings_->setWordWrap(true);
     status_ = new QLabel(tr("Playing. Saves and screenshots go to %1")
                              .arg(QString::fromStdString(session_.saveFolder())));
     status_->setWordWrap(true);
@@ -64,6 +99,7 @@ StandinWindow::StandinWindow(standin::StandinSession& session, const QString& ti
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addWidget(screen);
+    layout->addWidget(settings_);
     layout->addLayout(buttons);
     layout->addWidget(status_);
 }

@@ -22,6 +22,8 @@ public:
     QPushButton* quitButton() const { return quit_; }
     // What the last action did, in words.
     QString statusText() const { return status_->text(); }
+    // The options the stand-in read from its settings file at its start, in words.
+    QString settingsText() const { return settings_->text(); }
 
 private:
     void saveState();
@@ -30,6 +32,7 @@ private:
                 const QString& failed);
 
     standin::StandinSession& session_;
+    QLabel* settings_;
     QLabel* status_;
     QPushButton* saveState_;
     QPushButton* screenshot_;

@@ -61,14 +61,20 @@ StandinSession::StandinSession(std::string workingFolder, EmulatorBuild build,
     : workingFolder_(std::move(workingFolder)),
       build_(build),
       romBaseName_(romBaseNameOf(romArgument)) {
-    if (std::optional<std::vector<uint8_t>> text = platform::readWholeFile(settingsFilePath()))
-        saveDirectory_ = settingValue(asText(*text), "SAVEDIRECTORY");
+    if (std::optional<std::vector<uint8_t>> text = platform::readWholeFile(settingsFilePath())) {
+        startSettings_ = asText(*text);
+        saveDirectory_ = settingValue(startSettings_, "SAVEDIRECTORY");
+    }
     if (!saveDirectory_ || saveDirectory_->empty())
         saveFolder_ = workingFolder_;
     else if ((*saveDirectory_)[0] == '/')
         saveFolder_ = *saveDirectory_;
     else
         saveFolder_ = platform::joinPath(workingFolder_, *saveDirectory_);
+}
+
+std::optional<std::string> StandinSession::startSetting(const std::string& key) const {
+    return settingValue(startSettings_, key);
 }
 
 std::string StandinSession::settingsFilePath() const {

@@ -28,6 +28,8 @@ public:
     // The ROM's file name without its folder and its last extension ("Hero" of "/r/Hero.smc").
     const std::string& romBaseName() const { return romBaseName_; }
     int statesSaved() const { return statesSaved_; }
+    // The value of `key` in the settings file as it was at the start; nullopt when it had none.
+    std::optional<std::string> startSetting(const std::string& key) const;
 
     // Writes the game's .zst anew; its text names the game and counts the saves of this run.
     std::optional<std::string> saveState();
@@ -46,6 +48,7 @@ private:
 
     std::string workingFolder_;
     EmulatorBuild build_;
+    std::string startSettings_;  // the settings file's text at the start
     std::optional<std::string> saveDirectory_;
     std::string saveFolder_;
     std::string romBaseName_;
