@@ -1,11 +1,14 @@
 #include "app/snapshot_conversion.h"
 
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "app/game_file_names.h"
 #include "app/screenshot_set_aside.h"
 #include "imaging/picture_file.h"
 #include "imaging/snapshot_bmp.h"
+#include "platform/ascii_case.h"
 #include "platform/file_system.h"
 
 namespace qvr {
@@ -26,6 +29,28 @@ std::optional<Picture> decodeScreenshot(const std::string& path) {
                          nameContains(name, ".PNG") ? PictureFormat::png : PictureFormat::pcx);
 }
 
+// The names the game's snapshots may take that are already in use, read from one listing of
+// the snapshot folder: a folder of thousands of snapshots is read once per run, not once per
+// number tried. Names are kept upper-cased, as they are compared without regard to case.
+class TakenNames {
+public:
+    TakenNames(const std::string& snapshotFolder, const std::string& gameFileName) {
+        // The stem's own "*" or "?" only widen the listing; membership is tested exactly.
+        for (const auto& entry : platform::findFiles(snapshotFolder, fileStem(gameFileName) + "_*"))
+            names_.insert(upper(entry.name));
+    }
+    bool contains(const std::string& name) const { return names_.count(upper(name)) != 0; }
+    void add(const std::string& name) { names_.insert(upper(name)); }
+
+private:
+    static std::string upper(std::string_view name) {
+        std::string out(name);
+        for (char& c : out) c = platform::asciiUpper(c);
+        return out;
+    }
+    std::unordered_set<std::string> names_;
+};
+
 }  // namespace
 
 ScreenshotConversion convertNewScreenshots(const std::string& saveFolder,
@@ -37,19 +62,21 @@ ScreenshotConversion convertNewScreenshots(const std::string& saveFolder,
     platform::createFolder(snapshotFolder);
     const auto format = PictureFormat(uint8_t(type));
     std::vector<std::string> convertedScreenshots;
+    TakenNames taken(snapshotFolder, gameFileName);
     int n = 1;
     for (const platform::DirEntry& entry : screenshots) {
         if (entry.isFolder) continue;
-        while (platform::resolveName(snapshotFolder, snapshotFileName(gameFileName, n, type))) ++n;
+        while (taken.contains(snapshotFileName(gameFileName, n, type))) ++n;
         const std::string source = platform::joinPath(saveFolder, entry.name);
-        const std::string target =
-            platform::joinPath(snapshotFolder, snapshotFileName(gameFileName, n, type));
+        const std::string name = snapshotFileName(gameFileName, n, type);
         const auto picture = decodeScreenshot(source);
-        if (picture && savePicture(target, *picture, format, platform::Durability::cached) ==
-                           SavePictureResult::saved)
+        if (picture && savePicture(platform::joinPath(snapshotFolder, name), *picture, format,
+                                   platform::Durability::cached) == SavePictureResult::saved) {
             convertedScreenshots.push_back(source);
-        else
+            taken.add(name);
+        } else {
             ++result.notConverted;
+        }
     }
     // One flush for all the snapshots, and only then are their screenshots deleted. Should it
     // fail, the screenshots stay: converted twice is better than lost.
