@@ -33,7 +33,8 @@ TEST(SnapshotNumbering, NewSnapshotsTakeTheFreeNumbersInALargeFolder) {
     dir.write("snap/Hero_201.bmp", "x");
     const Picture picture{2, 2, std::vector<uint8_t>(12, 0x80)};
     for (const char* name : {"IMAG0000.PNG", "IMAG0001.PNG", "IMAG0002.PNG"})
-        ASSERT_EQ(savePicture(save + "/" + name, picture, PictureFormat::png),
+        ASSERT_EQ(savePicture(save + "/" + name, picture, PictureFormat::png,
+                              platform::Durability::cached),
                   SavePictureResult::saved);
 
     const ScreenshotConversion result =
