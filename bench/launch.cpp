@@ -118,10 +118,12 @@ struct Round {
 
 // The game's own snapshots and other games' (small files: only their names count here).
 void fillSnapshotFolder(const test::TestFolder& dir) {
-    for (int n = 1; n <= kOwnSnapshots; ++n) dir.write("snap/Hero_" + std::to_string(n) + ".png", "x");
+    for (int n = 1; n <= kOwnSnapshots; ++n)
+        dir.write("snap/Hero_" + std::to_string(n) + ".png", "x");
     for (int n = 1; n <= kOtherSnapshots; ++n)
-        dir.write("snap/Game " + std::to_string(n % 400) + "_" + std::to_string(n / 400 + 1) + ".png",
-                  "x");
+        dir.write(
+            "snap/Game " + std::to_string(n % 400) + "_" + std::to_string(n / 400 + 1) + ".png",
+            "x");
 }
 
 Round oneRound(AppState& app, RomInfo& game, const test::TestFolder& dir, bool fullSnapshots) {
@@ -172,9 +174,9 @@ Round median(std::vector<Round> rounds) {
         std::sort(values.begin(), values.end());
         m.*field = values[values.size() / 2];
     };
-    for (auto field : {&Round::before, &Round::after, &Round::packing, &Round::total,
-                       &Round::processor, &Round::beforeProcessor, &Round::afterProcessor,
-                       &Round::watcherProcessor})
+    for (auto field :
+         {&Round::before, &Round::after, &Round::packing, &Round::total, &Round::processor,
+          &Round::beforeProcessor, &Round::afterProcessor, &Round::watcherProcessor})
         pick(field);
     return m;
 }

@@ -253,8 +253,8 @@ constexpr int kRescanImages = 10000;
 // A zipped image of the rescan library; `version` gives the same name other contents.
 void writeRescanImage(const fs::path& root, int i, int version) {
     RomBytes random(uint64_t(i) * 7919 + uint64_t(version) * 104729 + 5);
-    auto image = random.image(kMegabit * (1 + random.next() % 2), uint8_t(random.next() % 3),
-                              false);
+    auto image =
+        random.image(kMegabit * (1 + random.next() % 2), uint8_t(random.next() % 3), false);
     const std::string name = "Game " + std::to_string(i);
     writeZip(root / ("Set " + std::to_string(i % 25)) / (name + ".zip"), {{name + ".smc", image}});
 }

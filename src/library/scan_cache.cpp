@@ -167,7 +167,8 @@ CacheLoad ScanCache::load(const std::string& path) {
     auto file = platform::readWholeFile(path);
     if (!file) return platform::fileExists(path) ? CacheLoad::damaged : CacheLoad::missing;
     const std::vector<uint8_t>& bytes = *file;
-    if (bytes.size() < sizeof kMagic + 4 || !std::equal(kMagic, kMagic + sizeof kMagic, bytes.begin()))
+    if (bytes.size() < sizeof kMagic + 4 ||
+        !std::equal(kMagic, kMagic + sizeof kMagic, bytes.begin()))
         return CacheLoad::damaged;
     const size_t body = bytes.size() - 4;
     if (uint32_t(crc32(0, bytes.data(), uInt(body))) != readLe32(bytes.data() + body))
@@ -227,8 +228,9 @@ void ScanCache::remember(const ScanItem& item, const ScanInputs& inputs,
         if (platform::fileStamp(platform::joinPath(item.folder->path, file.name)) != file.stamp)
             return;
     }
-    next_[cacheKey(item)] = Entry{inputs.files, dependsOnBufferSize(item, findings) ? bufferSize : 0,
-                                  encodeFindings(findings)};
+    next_[cacheKey(item)] =
+        Entry{inputs.files, dependsOnBufferSize(item, findings) ? bufferSize : 0,
+              encodeFindings(findings)};
 }
 
 platform::WriteResult ScanCache::save(const std::string& path) const {

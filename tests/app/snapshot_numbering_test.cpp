@@ -25,9 +25,10 @@ TEST(SnapshotNumbering, NewSnapshotsTakeTheFreeNumbersInALargeFolder) {
     dir.write("snap/Hero2_150.png", "x");
     // The game's own 200, in either case, with 150 free, and a 201 of another type.
     for (int n = 1; n <= 200; ++n)
-        if (n != 150) dir.write((n % 2 ? "snap/Hero_" : "snap/HERO_") + std::to_string(n) +
-                                    (n % 3 ? ".png" : ".PNG"),
-                                "x");
+        if (n != 150)
+            dir.write((n % 2 ? "snap/Hero_" : "snap/HERO_") + std::to_string(n) +
+                          (n % 3 ? ".png" : ".PNG"),
+                      "x");
     fs::remove(dir.file("snap/Hero_149.png"));
     dir.write("snap/hero_149.Png", "x");
     dir.write("snap/Hero_201.bmp", "x");

@@ -72,8 +72,8 @@ protected:
             FrontendSettings settings = app.settings();
             settings.showJapanese = uint8_t(jap);
             settings.showNonJapanese = uint8_t(nonJap);
-            const std::string text = romReportText(buildGameList(app.library, settings),
-                                                   app.library, settings, time);
+            const std::string text =
+                romReportText(buildGameList(app.library, settings), app.library, settings, time);
             out.emplace_back(text.begin(), text.end());
         }
         return out;
@@ -145,13 +145,19 @@ const TreeChange kChanges[] = {
          fs::last_write_time(t.rom("Jap.sfc"), fs::file_time_type::clock::now());
      }},
     {"ZipChangedInside",
-     [](IncrementalScan& t) { writeZip(t.rom("Zipped.zip"), {{"OTHER.SMC", romBytes(23, 0)}}); }},
+     [](IncrementalScan& t) {
+         writeZip(t.rom("Zipped.zip"), {{"OTHER.SMC", romBytes(23, 0)}});
+     }},
     {"BrokenZipMended",
-     [](IncrementalScan& t) { writeZip(t.rom("Broken.zip"), {{"MENDED.SMC", romBytes(24)}}); }},
+     [](IncrementalScan& t) {
+         writeZip(t.rom("Broken.zip"), {{"MENDED.SMC", romBytes(24)}});
+     }},
     {"GoodZipBroken",
      [](IncrementalScan& t) { t.writeRom("Two.zip", std::vector<uint8_t>(40, 0x50)); }},
     {"ZipLosesItsRoms",
-     [](IncrementalScan& t) { writeZip(t.rom("Zipped.zip"), {{"README.TXT", {9}}}); }},
+     [](IncrementalScan& t) {
+         writeZip(t.rom("Zipped.zip"), {{"README.TXT", {9}}});
+     }},
     {"DuplicateAdded", [](IncrementalScan& t) { t.writeRom("Twin.swc", romBytes(2, 0)); }},
     {"DuplicateRemoved", [](IncrementalScan& t) { fs::remove(t.rom("sub/Copy.smc")); }},
     {"SplitPartAdded",
@@ -199,7 +205,9 @@ TEST_F(IncrementalScan, ADamagedOrMissingCacheOnlyCostsAFullScan) {
     auto bytes = folder.read(kScanCacheName);
     ASSERT_GT(bytes.size(), 100u);
     for (const auto& damage : std::vector<std::function<void()>>{
-             [&] { folder.write(kScanCacheName, std::vector<uint8_t>(bytes.begin(), bytes.end() - 7)); },
+             [&] {
+                 folder.write(kScanCacheName, std::vector<uint8_t>(bytes.begin(), bytes.end() - 7));
+             },
              [&] {
                  auto flipped = bytes;
                  flipped[flipped.size() / 2] ^= 0x10;
