@@ -3,7 +3,8 @@
 // set aside, the command built) and after it ends (the screenshots converted, settings learned
 // and restored, and the watcher's packing of the save files, which runs beside the rest). The
 // stand-in exits at once after writing its screenshots, and its own time is left out: the
-// runner is timed from inside.
+// runner is timed from inside. The same launch is timed with an empty snapshot folder and with
+// one that holds 200 snapshots of the game and 8,000 of other games, in alternate rounds.
 #include <stdlib.h>
 #include <sys/resource.h>
 
@@ -35,6 +36,8 @@ namespace {
 constexpr int kSaveFiles = 50;
 constexpr int kScreenshots = 20;
 constexpr int kRounds = 10;
+constexpr int kOwnSnapshots = 200;
+constexpr int kOtherSnapshots = 8000;
 
 double milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -113,12 +116,23 @@ struct Round {
     double beforeProcessor = 0, afterProcessor = 0, watcherProcessor = 0;
 };
 
-Round oneRound(AppState& app, RomInfo& game, const test::TestFolder& dir) {
+// The game's own snapshots and other games' (small files: only their names count here).
+void fillSnapshotFolder(const test::TestFolder& dir) {
+    for (int n = 1; n <= kOwnSnapshots; ++n)
+        dir.write("snap/Hero_" + std::to_string(n) + ".png", "x");
+    for (int n = 1; n <= kOtherSnapshots; ++n)
+        dir.write(
+            "snap/Game " + std::to_string(n % 400) + "_" + std::to_string(n / 400 + 1) + ".png",
+            "x");
+}
+
+Round oneRound(AppState& app, RomInfo& game, const test::TestFolder& dir, bool fullSnapshots) {
     fs::remove_all(dir.file("save"));
     fs::remove_all(dir.file("snap"));
     fs::create_directory(dir.file("save"));
     fs::create_directory(dir.file("snap"));
     writeSaveArchive(dir.file("save/Hero.zip"));
+    if (fullSnapshots) fillSnapshotFolder(dir);
 
     SharedSignals signals;
     SaveDataWatcher watcher(signals);
@@ -149,6 +163,22 @@ Round oneRound(AppState& app, RomInfo& game, const test::TestFolder& dir) {
     // The rest is the watcher's (the window thread only polls while the emulator runs).
     round.watcherProcessor = processor - (threadAtReturn - threadAtStart);
     return round;
+}
+
+// Each figure's own median: the rounds are not one another's best or worst in every column.
+Round median(std::vector<Round> rounds) {
+    Round m;
+    const auto pick = [&](double Round::*field) {
+        std::vector<double> values;
+        for (const Round& r : rounds) values.push_back(r.*field);
+        std::sort(values.begin(), values.end());
+        m.*field = values[values.size() / 2];
+    };
+    for (auto field :
+         {&Round::before, &Round::after, &Round::packing, &Round::total, &Round::processor,
+          &Round::beforeProcessor, &Round::afterProcessor, &Round::watcherProcessor})
+        pick(field);
+    return m;
 }
 
 }  // namespace
@@ -183,25 +213,30 @@ int main() {
     ::setenv("QVR_STANDIN_ACTIONS", actions.c_str(), 1);
     ::setenv("QVR_STANDIN_RECORD", dir.file("record.txt").c_str(), 1);
 
-    std::vector<Round> rounds;
-    for (int i = 0; i < kRounds; ++i) rounds.push_back(oneRound(app, *app.library.games[0], dir));
-    std::sort(rounds.begin(), rounds.end(),
-              [](const Round& a, const Round& b) { return a.total < b.total; });
-    const Round& median = rounds[rounds.size() / 2];
+    std::vector<Round> empty, full;
+    for (int i = 0; i < kRounds; ++i) {
+        empty.push_back(oneRound(app, *app.library.games[0], dir, false));
+        full.push_back(oneRound(app, *app.library.games[0], dir, true));
+    }
+    const Round a = median(empty), b = median(full);
     std::printf(
         "Launch and return, %d-file save archive, %d new snapshots (PNG), 10 history slots;\n"
-        "median of %d rounds, emulator run excluded:\n"
-        "  before the emulator starts   %7.1f ms\n"
-        "  after it ends (window side)  %7.1f ms\n"
-        "  all done, packing included   %7.1f ms after the end\n"
-        "  QVR's own work               %7.1f ms (goal 150 ms)\n"
+        "median of %d rounds each, emulator run excluded. Snapshot folder:\n"
+        "                                  empty   %d own + %d others   ratio\n"
+        "  before the emulator starts   %7.1f ms  %7.1f ms          %5.2f\n"
+        "  after it ends (window side)  %7.1f ms  %7.1f ms          %5.2f\n"
+        "  all done, packing included   %7.1f ms  %7.1f ms          %5.2f\n"
+        "  QVR's own work               %7.1f ms  %7.1f ms          %5.2f"
+        " (goals: 150 ms; ratio 1.1)\n"
         "processor time (what an unloaded machine needs, flushes to the disk aside):\n"
-        "  window thread before the run %7.1f ms\n"
-        "  window thread after the run  %7.1f ms\n"
-        "  watcher (history, packing)   %7.1f ms, beside the window thread\n"
-        "  all threads together         %7.1f ms\n",
-        kSaveFiles, kScreenshots, kRounds, median.before, median.after, median.packing,
-        median.total, median.beforeProcessor, median.afterProcessor, median.watcherProcessor,
-        median.processor);
+        "  window thread before the run %7.1f ms  %7.1f ms\n"
+        "  window thread after the run  %7.1f ms  %7.1f ms\n"
+        "  watcher (history, packing)   %7.1f ms  %7.1f ms, beside the window thread\n"
+        "  all threads together         %7.1f ms  %7.1f ms          %5.2f (goal 60 ms)\n",
+        kSaveFiles, kScreenshots, kRounds, kOwnSnapshots, kOtherSnapshots, a.before, b.before,
+        b.before / a.before, a.after, b.after, b.after / a.after, a.packing, b.packing,
+        b.packing / a.packing, a.total, b.total, b.total / a.total, a.beforeProcessor,
+        b.beforeProcessor, a.afterProcessor, b.afterProcessor, a.watcherProcessor,
+        b.watcherProcessor, a.processor, b.processor, b.processor / a.processor);
     return 0;
 }

@@ -4,7 +4,9 @@
 // huge image among many small ones. The scan on one thread and on every core is timed against
 // a one-thread floor that only reads every file, inflates every zip member and gzip file and
 // takes zlib's CRC-32 of every image, in the same run. The scan's peak memory is measured in a
-// child process, beside its bound: threads x the largest image + 64 MB.
+// child process, beside its bound: threads x the largest image + 64 MB. Rescans are timed on a
+// library of 10,000 small zipped images, unchanged and with 1% of them changed, against a scan
+// that reads every file (--rescans times only those).
 #include "library/library_scan.h"
 
 #include <fcntl.h>
@@ -246,6 +248,22 @@ Library generateZipped(const fs::path& root, uint64_t atLeastBytes) {
     return library;
 }
 
+constexpr int kRescanImages = 10000;
+
+// A zipped image of the rescan library; `version` gives the same name other contents.
+void writeRescanImage(const fs::path& root, int i, int version) {
+    RomBytes random(uint64_t(i) * 7919 + uint64_t(version) * 104729 + 5);
+    auto image =
+        random.image(kMegabit * (1 + random.next() % 2), uint8_t(random.next() % 3), false);
+    const std::string name = "Game " + std::to_string(i);
+    writeZip(root / ("Set " + std::to_string(i % 25)) / (name + ".zip"), {{name + ".smc", image}});
+}
+
+Library generateRescanLibrary(const fs::path& root) {
+    for (int i = 0; i < kRescanImages; ++i) writeRescanImage(root, i, 0);
+    return {kRescanImages, 0, 2 * kMegabit};
+}
+
 // Many small images and one near the largest an image may be.
 Library generateOneHuge(const fs::path& root) {
     Library library;
@@ -320,7 +338,7 @@ class QuietObserver : public ScanObserver {
     void setPosition(int) override {}
 };
 
-ScanResult scan(const fs::path& root, const fs::path& home, int threads) {
+ScanResult scan(const fs::path& root, const fs::path& home, int threads, bool fullRead = true) {
     AppState app;
     app.programFolder = home.string();
     app.settings().romPath = root.string();
@@ -328,7 +346,10 @@ ScanResult scan(const fs::path& root, const fs::path& home, int threads) {
     SharedSignals signals;
     QuietObserver quiet;
     SilentMessages messages;
-    return runLibraryScan(app, signals, quiet, messages, {threads});
+    ScanOptions options;
+    options.threads = threads;
+    options.fullRead = fullRead;
+    return runLibraryScan(app, signals, quiet, messages, options);
 }
 
 long statusKilobytes(const char* field) {
@@ -447,6 +468,54 @@ void printPeakMemory(const fs::path& root, const fs::path& home, const Library& 
         threads, largest, threads * largest + 64.0);
 }
 
+// Rescans against scans that read every file, alternating. The files a scan reads must have
+// settled (the scan does not trust a file changed within its settle time), so each round
+// waits for that before it scans.
+void timeRescans(const fs::path& root, const fs::path& home, int threads) {
+    const auto settle = ScanOptions().settleTime + std::chrono::milliseconds(200);
+    std::this_thread::sleep_for(settle);
+    scan(root, home, threads);  // warms the page cache and writes the scan cache
+    std::vector<double> fullTimes, unchangedTimes, changedTimes;
+    ScanResult full, unchanged, changed;
+    int version = 1;
+    for (int round = 0; round < 3; ++round) {
+        fullTimes.push_back(seconds([&] { full = scan(root, home, threads); }));
+        unchangedTimes.push_back(seconds([&] { unchanged = scan(root, home, threads, false); }));
+        for (int i = round; i < kRescanImages; i += 100) writeRescanImage(root, i, version);
+        ++version;
+        std::this_thread::sleep_for(settle);
+        changedTimes.push_back(seconds([&] { changed = scan(root, home, threads, false); }));
+    }
+    const double fullMedian = median(fullTimes);
+    std::printf("  Full scan (every file read), %d threads: median %.3f s, %d games\n", threads,
+                fullMedian, full.games);
+    std::printf(
+        "  Rescan, nothing changed:   median %.3f s = %5.2f%% of the full scan (goal: at most "
+        "5%%); %d of %d files not read\n",
+        median(unchangedTimes), 100 * median(unchangedTimes) / fullMedian, unchanged.filesReused,
+        kRescanImages);
+    std::printf(
+        "  Rescan, 1%% changed:        median %.3f s = %5.2f%% of the full scan (goal: at most "
+        "8%%); %d of %d files not read\n",
+        median(changedTimes), 100 * median(changedTimes) / fullMedian, changed.filesReused,
+        kRescanImages);
+    if (unchanged.games != full.games || changed.games != full.games)
+        std::printf("  THE RESCANS FOUND A DIFFERENT NUMBER OF GAMES\n");
+}
+
+void rescans(const fs::path& folder, int threads) {
+    const fs::path home = folder / "rescan-home";
+    const fs::path root = folder / "rescan";
+    fs::create_directories(home);
+    Library library;
+    const double generation = seconds([&] { library = generateRescanLibrary(root); });
+    std::printf("Rescan library: %d zipped images of 1 or 2 megabits, generated in %.1f s\n",
+                library.images, generation);
+    printLoad("before the rescans");
+    timeRescans(root, home, threads);
+    printLoad("after the rescans");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -460,6 +529,10 @@ int main(int argc, char** argv) {
     const int threads = defaultScanThreads();
     printLoad("at the start");
     test::TestFolder folder;
+    if (argc == 2 && std::string(argv[1]) == "--rescans") {
+        rescans(folder.path(), threads);
+        return 0;
+    }
     const fs::path home = fs::path(folder.path()) / "home";
     fs::create_directories(home);
     const fs::path zipped = fs::path(folder.path()) / "zipped";
@@ -486,6 +559,7 @@ int main(int argc, char** argv) {
         printPeakMemory(root, home, library, 1);
         printPeakMemory(root, home, library, threads);
     }
+    rescans(folder.path(), threads);
     printLoad("at the end");
     return 0;
 }

@@ -1,5 +1,6 @@
 // Figures for starting the emulator through each runner QVR can choose: the native stand-in
-// directly, the Windows program through Wine (a warm prefix: made, its wineserver running) and
+// directly, the Windows program through Wine (a warm prefix: made, and one wineserver kept
+// running for every run, checked by its process id and start time) and
 // the DOS program through DOSBox. For each, the program started by hand as a user would start
 // it, against QVR's runner (its preparations, the alias and its renames for DOSBox, the search
 // for a program handed on by Wine) and against a whole launch (launchGame up to its return and
@@ -9,7 +10,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -191,11 +194,40 @@ void print(const char* what, const Figures& f, double runnerOwn) {
         "  started by hand %8.1f ms | through QVR's runner %8.1f ms | whole launch %8.1f "
         "ms\n",
         median(f.byHand), median(f.runner), median(f.launch));
+    std::printf(
+        "  QVR adds to the program alone: its runner %+6.1f ms, a whole launch %+6.1f ms"
+        " (goal: under 50 ms)\n",
+        median(f.runner) - median(f.byHand), median(f.launch) - median(f.byHand));
     const double before = median(f.before), after = median(f.after);
     std::printf(
         "  QVR's own time: before the run %5.1f ms + the runner around its program %5.1f ms"
         " + after the run %5.1f ms = %5.1f ms\n",
         before, runnerOwn, after, before + runnerOwn + after);
+}
+
+// A process told apart from a later one that reuses its number: its id and its start time.
+struct ServerIdentity {
+    int pid = 0;
+    std::string startTime;
+    bool operator==(const ServerIdentity&) const = default;
+};
+
+// The wineserver of `prefix`, when one runs (Debian names the program wineserver64 or 32).
+std::optional<ServerIdentity> wineServerOf(const std::string& prefix) {
+    for (const char* program : {"wineserver64", "wineserver32", "wineserver"}) {
+        const auto pids = platform::findProcesses("WINEPREFIX=" + prefix, program);
+        if (pids.size() != 1) continue;
+        std::ifstream stat("/proc/" + std::to_string(pids[0]) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        // Field 22 is the start time; the name in parentheses may hold blanks.
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        std::string field;
+        for (int i = 3; i <= 22 && fields >> field; ++i) {
+        }
+        return ServerIdentity{pids[0], field};
+    }
+    return std::nullopt;
 }
 
 void direct() {
@@ -226,13 +258,26 @@ void wine() {
         setup.dir.file("emu"),
         {}};
     byHand.outputToErrors = true;  // as the runner does
-    // The prefix is made once, and its wineserver kept running: a warm prefix.
+    // The prefix is made once. Debian's wrapper starts every wineserver with -p0, so the
+    // server of that first run ends with it, and a "wineserver -p" asked for while it is still
+    // there is turned away: each run would then boot a Wine session of its own. So the first
+    // server is waited for, then the persistent one is started, then a run boots the session
+    // that the measured runs share.
     platform::runAndWait(byHand, false);
-    platform::ProcessCommand server{"/usr/bin/wineserver", {"-p"}, "", {}};
-    platform::runAndWait(server, false);
+    platform::runAndWait({"/usr/bin/wineserver", {"-w"}, "", {}}, false);
+    platform::runAndWait({"/usr/bin/wineserver", {"-p"}, "", {}}, false);
+    platform::runAndWait(byHand, false);
+    const std::string prefix = *environment.at("WINEPREFIX");
+    const std::optional<ServerIdentity> server = wineServerOf(prefix);
     const Figures figures = measure(setup, byHand, 10);
-    print("Windows program through Wine (warm prefix)", figures,
-          runnerOwnWork(setup, [](RunnerProgram program) { return makeWineRunner(program); }));
+    const double runnerOwn =
+        runnerOwnWork(setup, [](RunnerProgram program) { return makeWineRunner(program); });
+    const bool kept = server && wineServerOf(prefix) == server;
+    print("Windows program through Wine (warm prefix)", figures, runnerOwn);
+    if (kept)
+        std::printf("  one wineserver (process %d) served every run\n", server->pid);
+    else
+        std::printf("  NOT WARM: the wineserver did not stay the same for every run\n");
     test::stopWineServer(environment);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -9,7 +10,9 @@
 #include "app/write_leftovers.h"
 #include "library/duplicate_finder.h"
 #include "library/library_identity.h"
+#include "library/scan_cache.h"
 #include "library/scan_failure.h"
+#include "platform/file_stamp.h"
 #include "platform/file_system.h"
 
 namespace qvr {
@@ -68,9 +71,16 @@ ScanResult runLibraryScan(AppState& app, SharedSignals& signals, ScanObserver& o
         clearLibrary(app.library);
         const bool askForAppend = offersAppendScan(
             settings, settings.scanAppendPrompt != 0 && platform::isCdRomDrive(settings.romPath));
+        const std::string cachePath = scanCachePath(app.programFolder);
+        std::optional<ScanCache> cache;
+        if (!askForAppend) {
+            const auto settle = std::chrono::nanoseconds(options.settleTime).count();
+            cache.emplace(settings.romPath, platform::wallClockNs() - int64_t(settle));
+            if (!options.fullRead) cache->load(cachePath);
+        }
         try {
             do {
-                scanPass(app, signals, observer, options);
+                scanPass(app, signals, observer, options, cache ? &*cache : nullptr);
             } while (askForAppend && messages.askYesNo(kAppendScanQuestion, kAppendScanCaption));
             findDuplicates(app.library);
             const bool marksMoved = keepGameIdentities(previous, app.library, app.marks);
@@ -78,6 +88,10 @@ ScanResult runLibraryScan(AppState& app, SharedSignals& signals, ScanObserver& o
                 saveLibrary(app.databasePath(), app.library, app.defaultOptions());
             result.databaseSaved = result.databaseWrite.ok();
             if (marksMoved) result.marksWrite = saveGameMarks(app.marksPath(), app.marks);
+            if (cache) {
+                result.filesReused = cache->reused();
+                cache->save(cachePath);
+            }
         } catch (const ScanFailure& failure) {
             app.library = std::move(previous);
             result.status = ScanStatus::failed;

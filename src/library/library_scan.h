@@ -2,6 +2,7 @@
 // The Scan command: rebuilds the game library from the ROM folder tree and saves it to
 // qvr.dat. It runs on the caller's thread to its end; the caller's observer keeps the window
 // painted and learns when each pass starts and ends.
+#include <chrono>
 #include <string>
 
 #include "app/app_state.h"
@@ -20,6 +21,13 @@ struct ScanOptions {
     // Up to this many threads read, inflate, join and analyse images; 1 does all of it on the
     // caller's thread. The library and qvr.dat come out the same, byte for byte, either way.
     int threads = defaultScanThreads();
+    // Every file is read again, none taken from the scan cache (which is written anew either
+    // way). Without it, files whose stamps are those the last scan saw are not read at all.
+    bool fullRead = false;
+    // A file changed less than this long before the scan started is read again by the next
+    // scan as well: file systems that keep coarse times (2 seconds on FAT) could hide a second
+    // change within the same step.
+    std::chrono::milliseconds settleTime{2000};
 };
 
 enum class ScanStatus {
@@ -54,6 +62,7 @@ struct ScanResult {
     int games = 0;
     int uniqueGames = 0;                  // as the ROM report counts them (a lone game is unique)
     int problemArchives = 0;              // archives with errors or without ROMs, each counted once
+    int filesReused = 0;                  // files not read: unchanged since the last scan
     bool databaseSaved = false;           // qvr.dat written, also when it now holds no games
     platform::WriteResult databaseWrite;  // how writing qvr.dat went, with the cause of a failure
     platform::WriteResult marksWrite;     // favourites and play history, when they moved
@@ -67,17 +76,22 @@ bool offersAppendScan(const FrontendSettings& settings, bool romPathOnCdRom);
 // The Scan command: sets BusyFlag (and releases SelectionSignal once), lists both Japanese and
 // non-Japanese games from now on, clears the library, runs one pass (more while the user
 // answers Yes to the append question), finds the duplicates, lets each game found again keep
-// its own options, favourite mark and play history, saves qvr.dat, then clears
+// its own options, favourite mark and play history, saves qvr.dat and the scan cache beside it
+// (not used at all where the append question may come: a disc may have been changed under the
+// same names), then clears
 // BusyFlag and releases ResumePreviewSignal once. A ROM folder that is not there (a disc or
 // drive not mounted) stops it before anything changes, with romPathMissingMessage. A scan that
 // fails puts the library back as it was, leaves qvr.dat alone and tells the user why.
 ScanResult runLibraryScan(AppState& app, SharedSignals& signals, ScanObserver& observer,
                           MessageSink& messages, const ScanOptions& options = {});
 
-// One pass over the ROM folder tree, adding to the library without clearing it. Throws
+class ScanCache;
+
+// One pass over the ROM folder tree, adding to the library without clearing it; with a cache,
+// unchanged files are taken from it and what the others give is remembered in it. Throws
 // ScanFailure when a write in the work folder fails.
 void scanPass(AppState& app, SharedSignals& signals, ScanObserver& observer,
-              const ScanOptions& options = {});
+              const ScanOptions& options = {}, ScanCache* cache = nullptr);
 
 // The end of a pass for the user interface: item 0 of the library's list goes to the preview,
 // then the observer learns that the pass has finished.

@@ -12,8 +12,9 @@ constexpr size_t kStepsAheadPerThread = 32;
 
 }  // namespace
 
-ScanPipeline::ScanPipeline(ScanContext& context, const WorkFolder& work, int threads)
-    : context_(context), inOrder_(&work), maxAhead_(0) {
+ScanPipeline::ScanPipeline(ScanContext& context, const WorkFolder& work, int threads,
+                           ScanCache* cache)
+    : context_(context), cache_(cache), inOrder_(&work), maxAhead_(0) {
     if (threads > 1) {
         workers_.emplace(threads, [] {
             return [examiner = ItemExaminer()](const ScanItem& item) mutable {
@@ -24,16 +25,31 @@ ScanPipeline::ScanPipeline(ScanContext& context, const WorkFolder& work, int thr
     }
 }
 
-void ScanPipeline::enterFolder(int fileCount) { push({std::nullopt, fileCount}); }
+void ScanPipeline::enterFolder(int fileCount) {
+    Step step;
+    step.fileCount = fileCount;
+    push(std::move(step));
+}
 
-void ScanPipeline::examine(const ScanItem& item) { push({item, 0}); }
+void ScanPipeline::examine(const ScanItem& item, const FolderStamps& stamps) {
+    Step step;
+    step.item = item;
+    if (cache_) {
+        step.inputs = stamps.inputsOf(item);
+        step.hit = cache_->reuse(item, *step.inputs);
+    }
+    push(std::move(step));
+}
 
 void ScanPipeline::finish() {
     while (!steps_.empty()) addOldest();
 }
 
 void ScanPipeline::push(Step step) {
-    if (step.item && workers_) workers_->submit(*step.item);
+    if (step.item && !step.hit && workers_) {
+        workers_->submit(*step.item);
+        step.submitted = true;
+    }
     steps_.push_back(std::move(step));
     while (steps_.size() > maxAhead_) addOldest();
 }
@@ -45,12 +61,19 @@ void ScanPipeline::addOldest() {
         context_.enterFolder(step.fileCount);
         return;
     }
-    ItemFindings findings = workers_ ? workers_->next([this] { context_.progress().keepAlive(); })
-                                     : ItemFindings::leftToScanOrder();
+    if (step.hit && (step.hit->bufferSize == 0 || step.hit->bufferSize == context_.bufferSize())) {
+        cache_->countReused();
+        context_.add(*step.item, std::move(step.hit->findings));
+        return;
+    }
+    ItemFindings findings = step.submitted
+                                ? workers_->next([this] { context_.progress().keepAlive(); })
+                                : ItemFindings::leftToScanOrder();
     if (findings.needsScanOrder) {
         inOrder_.matchBufferSize(context_.bufferSize());
         findings = inOrder_.examine(*step.item);
     }
+    if (step.inputs) cache_->remember(*step.item, *step.inputs, findings, context_.bufferSize());
     context_.add(*step.item, std::move(findings));
 }
 

@@ -14,9 +14,11 @@
 namespace qvr::tool {
 
 const char* const kScanUsage =
-    "scan [--threads N] [--home DIR] [--rom-path DIR] [--save-path DIR]\n"
+    "scan [--full] [--threads N] [--home DIR] [--rom-path DIR] [--save-path DIR]\n"
     "        Rebuilds the game library from the ROM folder and every folder below it, as\n"
-    "        the Scan button does, and writes qvr.dat in the program folder. Progress goes\n"
+    "        the Scan button does, and writes qvr.dat in the program folder. Files that\n"
+    "        have not changed since the last scan are taken from qvrscan.cache beside it\n"
+    "        instead of being read; --full reads every file again. Progress goes\n"
     "        to standard error when it is a terminal; a summary line (games, unique games,\n"
     "        problem archives, seconds) to standard output. The append question of a CD-ROM\n"
     "        is answered No. Exit codes: 0 qvr.dat written; 1 the ROM folder is missing, the\n"
@@ -52,6 +54,10 @@ std::optional<int> threadCount(const std::string& text) {
 std::optional<CommandOptions> parseArguments(const Arguments& arguments, std::ostream& err) {
     CommandOptions options;
     for (size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--full") {
+            options.scan.fullRead = true;
+            continue;
+        }
         if (arguments[i] == "--threads") {
             const auto count =
                 i + 1 < arguments.size() ? threadCount(arguments[++i]) : std::nullopt;

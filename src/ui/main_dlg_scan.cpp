@@ -1,6 +1,7 @@
 // The library scan as the main window shows it: while a pass runs, the progress bar and
 // "Scanning... Please Wait..." stand in for the game list, and the window keeps painting.
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QProgressBar>
 
 #include "ui/control_ids.h"
@@ -10,7 +11,13 @@ namespace qvr {
 
 using namespace main_ids;
 
-void CMainDlg::onScan() { runLibraryScan(*state_, *signals_, *this, messages_); }
+// Scan with Shift held reads every file again, as a first scan does, instead of taking the
+// files that have not changed since the last scan from the scan cache.
+void CMainDlg::onScan() {
+    ScanOptions options;
+    options.fullRead = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+    runLibraryScan(*state_, *signals_, *this, messages_, options);
+}
 
 void CMainDlg::passStarted() {
     clearLibraryTexts();

@@ -114,9 +114,11 @@ TEST_F(HostileTree, ScanAndReportWriteNothingOutsideTheirFolders) {
     const auto summary = output.read("out");
     EXPECT_EQ(run(withFolders("report"), std::chrono::seconds(60)), 0) << errors();
 
-    // The program folder gains qvr.dat (and so a new time stamp); the save folder is free. The
-    // temporary folder may be used (a sanitizer's runtime does) but keeps nothing.
+    // The program folder gains qvr.dat and the scan cache (and so a new time stamp); the save
+    // folder is free. The temporary folder may be used (a sanitizer's runtime does) but keeps
+    // nothing.
     const std::vector<std::string> allowed = {folder.file("home"), folder.file("home/qvr.dat"),
+                                              folder.file("home/qvrscan.cache"),
                                               folder.file("SAVE"), folder.file("tmp")};
     for (const std::string& path : changes(before, snapshot(folder.path())))
         EXPECT_TRUE(std::count(allowed.begin(), allowed.end(), path) ||
