@@ -91,17 +91,19 @@ TEST(SkinWorkFolder, APackageLargerThanASkinStopsAtTheTotalCap) {
     const std::string work = skinWorkFolder(root.path());
     // Each picture is within the cap for one entry; together they are not. Files the skin does not
     // use cost nothing, however many.
-    SkinBuilder builder;
-    builder.skinDat("SKINNAME \"Big\"");
-    for (int i = 0; i < 40; ++i)
-        builder.file("junk" + std::to_string(i) + ".bmp", std::vector<uint8_t>(1 << 20, 0));
-    builder.writeTo(root.file("junk.zip"));
+    SkinBuilder junk;
+    junk.skinDat("SKINNAME \"Big\"");
+    for (int i = 0; i < 20; ++i)
+        junk.file("junk" + std::to_string(i) + ".bmp", std::vector<uint8_t>(1 << 20, 0));
+    junk.writeTo(root.file("junk.zip"));
     EXPECT_EQ(refillSkinWorkFolder(work, root.file("junk.zip")), SkinWorkFolderResult::filled);
     EXPECT_EQ(filesBelow(work), (std::set<std::string>{"SKIN.DAT"}));
 
+    SkinBuilder big;
+    big.skinDat("SKINNAME \"Big\"");
     for (const char* picture : kSkinPictureNames)
-        builder.file(std::string(picture) + ".bmp", std::vector<uint8_t>(2 << 20, 0));
-    builder.writeTo(root.file("big.zip"));
+        big.file(std::string(picture) + ".bmp", std::vector<uint8_t>(1 << 20, 0));
+    big.writeTo(root.file("big.zip"));
     EXPECT_EQ(refillSkinWorkFolder(work, root.file("big.zip")), SkinWorkFolderResult::unreadable);
     uint64_t written = 0;
     for (const auto& entry : fs::directory_iterator(work)) written += entry.file_size();

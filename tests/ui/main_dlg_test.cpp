@@ -363,14 +363,17 @@ TEST_F(MainDlgTest, TheNineControlsAndTheTooltipTakeTheColourScheme) {
     config.colourScheme.setBackground(ColourComponent::GamesList, {10, 20, 30});
     config.colourScheme.setBackground(ColourComponent::ProgressCaption, {1, 2, 3});
     config.colourScheme.setBackground(ColourComponent::ToolTips, {200, 100, 0});
+    config.colourScheme.setForeground(ColourComponent::GamesList, {250, 240, 230});
+    config.colourScheme.setForeground(ColourComponent::ToolTips, {5, 6, 7});
     start();
-    // No skin can be read yet, so the text is white.
-    EXPECT_EQ(gameList()->palette().color(QPalette::Text), QColor(255, 255, 255));
+    // The save folder is missing, so no skin can be extracted: a failure of the folder, not of
+    // the skin, which leaves the stored colours as they are.
+    EXPECT_EQ(gameList()->palette().color(QPalette::Text), QColor(250, 240, 230));
     EXPECT_EQ(gameList()->palette().color(QPalette::Base), QColor(10, 20, 30));
     EXPECT_EQ(control(kCompressingCaption)->palette().color(QPalette::Window), QColor(1, 2, 3));
     window->applyToolTipColours();
     EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), QColor(200, 100, 0));
-    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipText), QColor(255, 255, 255));
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipText), QColor(5, 6, 7));
 }
 
 class MainDlgLibraryTest : public MainDlgTest {

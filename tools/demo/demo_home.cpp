@@ -221,7 +221,7 @@ std::string emulatorSettingsText(const std::string& saveFolder) {
         {"ECHODISABLE", "0"},   {"VOLUME", "75"},       {"DONTSAVE", "0"},
         {"PL34TO12SHARE", "0"}, {"PLAYER1DEVICE", "1"}, {"PLAYER2DEVICE", "0"},
     };
-    std::string text = "; ZSNES configuration file of QVR's demo (read by the stand-in)\r\n";
+    std::string text = "; ZSNES CONFIGURATION FILE OF THE QVR DEMO\r\n";
     for (const auto& [key, value] : keys) text += std::string(key) + " = " + value + "\r\n";
     return text + "SAVEDIRECTORY = " + saveFolder + "\r\n";
 }

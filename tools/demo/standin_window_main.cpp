@@ -1,8 +1,10 @@
 // qvr_demo_standin: the demo's stand-in emulator with a window (see demo/standin_window.h).
 // Started the way QVR starts the emulator: in the emulator's folder, the ROM as the last
 // argument. QVR_STANDIN_BUILD ("dos" or "windows", by default windows) names the build whose
-// settings file gives the save folder.
+// settings file gives the save folder. With QVR_SCREENSHOT set, a picture of the window is
+// written there once it is shown, and the stand-in ends (for the README's pictures).
 #include <QApplication>
+#include <QTimer>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -27,5 +29,10 @@ int main(int argc, char** argv) {
         rom.empty() ? QStringLiteral("No game") : QString::fromStdString(demo::cartridgeTitle(rom));
     demo::StandinWindow window(session, title);
     window.show();
+    if (const QString picture = qEnvironmentVariable("QVR_SCREENSHOT"); !picture.isEmpty())
+        QTimer::singleShot(500, &window, [&window, picture] {
+            window.grab().save(picture, "PNG");
+            window.close();
+        });
     return application.exec();
 }
