@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QToolTip>
 #include <QWindow>
+#include <algorithm>
 #include <map>
 
 #include "archive/zip_archive.h"
@@ -23,6 +24,7 @@
 #include "support/rom_image_builder.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_layout.h"
+#include "ui/find_field.h"
 #include "ui/info_panel.h"
 #include "ui_test_support.h"
 
@@ -209,7 +211,9 @@ TEST_F(MainDlgTest, ControlsSitAtTheirDialogUnitGeometry) {
     start();
     EXPECT_EQ(window->size(), QSize(638, 462));
     EXPECT_EQ(window->windowTitle(), QString("QVR") + QChar(0xA0));
-    EXPECT_EQ(geometries().size(), 26u);
+    // The 26 controls of dialog 102 and the find field, hidden until the user looks for a game.
+    EXPECT_EQ(geometries().size(), 27u);
+    EXPECT_TRUE(window->findField()->isHidden());
     EXPECT_EQ(control(kGameList)->geometry(), QRect(20, 283, 266, 158));
     EXPECT_EQ(control(kBackground)->geometry(), QRect(0, 0, 638, 462));
     EXPECT_EQ(control(kRandomGame)->geometry(), QRect(446, 208, 38, 36));
@@ -347,9 +351,12 @@ TEST_F(MainDlgTest, MovingFromThePreviewOntoTheLegendEndsTheHover) {
 
 TEST_F(MainDlgTest, TheAboutEntryIsOnTheWindowsMenuAndF1) {
     start();
+    // Besides the game list's shortcuts.
     const auto actions = window->actions();
-    ASSERT_EQ(actions.size(), 1);
-    EXPECT_EQ(actions[0]->text(), "&About Qoverin...");
+    EXPECT_EQ(
+        std::count_if(actions.begin(), actions.end(),
+                      [](const QAction* action) { return action->text() == "&About Qoverin..."; }),
+        1);
     QString opened;
     test::onNextModal([&](QWidget* dialog) {
         opened = dialog->windowTitle();
