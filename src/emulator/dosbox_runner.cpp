@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "emulator/dos_name_swap.h"
@@ -142,7 +143,7 @@ public:
         dosbox.outputToErrors = true;
         // DOSBox is the emulator's process: it ends when the emulator does.
         const auto exitCode = platform::runAndWait(dosbox, true, keepAlive, kKeepAliveInterval);
-        if (!exitCode) return notStarted({});
+        if (!exitCode) return notStarted(notStartedMessage(dosbox.executable, errno));
         return {RunOutcome::ended, *exitCode, {}};
     }
 

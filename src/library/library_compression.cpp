@@ -71,12 +71,14 @@ public:
             if (game.folderUnsafe)
                 result_.failures.push_back({game.game, CompressionProblem::folderUnsafe});
             // A ROM archive is one step of the progress; a save archive one per file.
-            if (game.romArchive) hand(workers, *game.romArchive, {game.game + " (ROM)", 1}, inHand);
+            if (game.romArchive)
+                hand(workers, *game.romArchive, {game.game + " (ROM)", 1, true}, inHand);
             for (const PlannedMove& move : game.setAside)
                 if (moveInto(saveExists_, move)) ++result_.filesSetAside;
             if (game.saveArchive)
                 hand(workers, *game.saveArchive,
-                     {game.game + " (save files)", int(game.saveArchive->files.size())}, inHand);
+                     {game.game + " (save files)", int(game.saveArchive->files.size()), false},
+                     inHand);
         }
         while (!handed_.empty()) takeOldest(workers);
         for (const PlannedMove& move : plan.unmatched)
@@ -88,6 +90,7 @@ private:
     struct Handed {
         std::string what;
         int units;
+        bool rom;
     };
 
     void step(int units) {
@@ -112,6 +115,7 @@ private:
             result_.failures.push_back({handed.what, problemOf(outcome.written)});
         } else {
             ++result_.archivesMade;
+            if (handed.rom) ++result_.romArchivesMade;
             result_.filesPacked += outcome.files;
             result_.bytesPacked += outcome.bytesPacked;
             result_.bytesInArchives += outcome.bytesInArchive;

@@ -1,8 +1,10 @@
 #include "ui/info_panel.h"
 
 #include <QHelpEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QToolTip>
+#include <QWheelEvent>
 
 namespace qvr {
 
@@ -14,6 +16,11 @@ InfoPanel::InfoPanel(QWidget* parent) : QPlainTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A fixed display beside its legend: it takes no focus, no selection and no scrolling, so
+    // that no value ever moves away from its label.
+    setFocusPolicy(Qt::NoFocus);
+    setTextInteractionFlags(Qt::NoTextInteraction);
+    setContextMenuPolicy(Qt::NoContextMenu);
 }
 
 void InfoPanel::showValues(const QStringList& values) {
@@ -30,6 +37,14 @@ QRectF InfoPanel::lineRect(int line) const {
     const QTextBlock block = document()->findBlockByNumber(line);
     return blockBoundingGeometry(block).translated(contentOffset());
 }
+
+// Whatever asks the panel to scroll, its first line stays at the top.
+void InfoPanel::scrollContentsBy(int, int) {
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+}
+
+void InfoPanel::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 bool InfoPanel::viewportEvent(QEvent* event) {
     if (event->type() != QEvent::ToolTip) return QPlainTextEdit::viewportEvent(event);

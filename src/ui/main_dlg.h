@@ -25,6 +25,7 @@
 #include "ui/skin_controller.h"
 
 class QAction;
+class QLabel;
 
 namespace qvr {
 
@@ -130,15 +131,17 @@ private:
     // The game list.
     void clearLibraryTexts();
     void showListedLibrary();
+    void showEmptyListHint();
     void fillGameList(const std::vector<GameListItem>& items);
     void selectGame(int index);
+    int selectedRow() const;
     const RomInfo* selectedGame() const;
     void showSelectedGame();
     void handOverToPreview(const std::string& fileName);
     void focusGameList();
 
     // Handlers.
-    void onGameSelected(int row);
+    void onGameSelected();
     void onRandomGame();
     void onRomReport();
     void onFlip();
@@ -177,6 +180,7 @@ private:
     std::unique_ptr<CompressController> compress_;
     std::unique_ptr<ConfigController> config_;
     GameListBox* gameList_ = nullptr;
+    QLabel* emptyListHint_ = nullptr;  // over an empty list: how to fill it
     QAction* aboutAction_ = nullptr;
     QImage background_;  // the skin's background, mirrored while the window is flipped
     QPixmap logo_;

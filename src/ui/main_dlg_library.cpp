@@ -1,5 +1,6 @@
 // The game list of the main window: filling it from the library, the selection and the
 // information panel, the random game and the ROM report.
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -31,7 +32,10 @@ LibraryLoadResult CMainDlg::loadLibrary(bool reload) {
     GameLibrary& library = state_->library;
     if (library.empty()) {
         const LibraryLoadResult result = readLibraryFile(state_->databasePath(), library, reload);
-        if (result != LibraryLoadResult::loaded) return result;
+        if (result != LibraryLoadResult::loaded) {
+            showEmptyListHint();
+            return result;
+        }
     }
     showListedLibrary();
     preview_->libraryChanged(library.gameCount());
@@ -59,6 +63,27 @@ void CMainDlg::showListedLibrary() {
     findControl<QLineEdit>(this, kLibrarySize)
         ->setText(toText(librarySizeText(library, settings())));
     findControl<QLineEdit>(this, kRomCount)->setText(QString::number(gameList_->count()));
+    showEmptyListHint();
+}
+
+// An empty list says how to fill it, in the list itself, where the games would be.
+void CMainDlg::showEmptyListHint() {
+    if (!emptyListHint_) {
+        emptyListHint_ = new QLabel(gameList_->viewport());
+        emptyListHint_->setObjectName("emptyListHint");
+        emptyListHint_->setAlignment(Qt::AlignCenter);
+        emptyListHint_->setWordWrap(true);
+        emptyListHint_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    QString hint;
+    if (gameList_->count() == 0 && state_->library.gameCount() > 0)
+        hint = "The list options (Frontend Cfg) hide every game of the library.";
+    else if (gameList_->count() == 0)
+        hint = "No games yet.\n\nPut your ROM images into\n" +
+               toText(state_->inProgramFolder(settings().romPath)) + "\nand press Scan.";
+    emptyListHint_->setText(hint);
+    emptyListHint_->setGeometry(gameList_->viewport()->rect().adjusted(4, 4, -4, -4));
+    emptyListHint_->setVisible(!hint.isEmpty());
 }
 
 void CMainDlg::fillGameList(const std::vector<GameListItem>& items) {
@@ -89,12 +114,24 @@ void CMainDlg::selectGame(int index) {
     gameList_->scrollToItem(gameList_->item(index), QAbstractItemView::PositionAtTop);
 }
 
-const RomInfo* CMainDlg::selectedGame() const { return gameOf(gameList_->currentItem()); }
+// The highlighted line is the selected game. A click below the last line takes the highlight
+// away while the current line stays: then no game is selected.
+int CMainDlg::selectedRow() const {
+    const QList<QListWidgetItem*> highlighted = gameList_->selectedItems();
+    return highlighted.isEmpty() ? -1 : gameList_->row(highlighted.front());
+}
 
-// The information panel shows the selected game, and the preview is told its file name.
+const RomInfo* CMainDlg::selectedGame() const { return gameOf(gameList_->item(selectedRow())); }
+
+// The information panel shows the selected game, and the preview is told its file name; without
+// a selected game both show none.
 void CMainDlg::showSelectedGame() {
     const RomInfo* game = selectedGame();
-    if (!game) return;
+    if (!game) {
+        findControl<InfoPanel>(this, kInfoValues)->showValues({});
+        handOverToPreview({});
+        return;
+    }
     QStringList lines = toText(panelText(*game)).split("\r\n");
     if (lines.endsWith(QString())) lines.removeLast();
     findControl<InfoPanel>(this, kInfoValues)->showValues(lines);
@@ -105,8 +142,7 @@ void CMainDlg::handOverToPreview(const std::string& fileName) { preview_->handOv
 
 void CMainDlg::focusGameList() { gameList_->setFocus(); }
 
-void CMainDlg::onGameSelected(int row) {
-    if (row < 0) return;
+void CMainDlg::onGameSelected() {
     showSelectedGame();
     preview_->selectionChanged();
 }
@@ -117,7 +153,7 @@ void CMainDlg::onRandomGame() {
     const int index = pickRandomIndex(gameList_->count(), processorTimeSeed());
     if (index < 0) return;
     selectGame(index);
-    onGameSelected(index);
+    onGameSelected();
     launchSelectedGame();
     focusGameList();
 }
