@@ -44,14 +44,20 @@ std::string compressionSummary(const CompressionResult& result, const std::strin
                      ? result.bytesPacked - result.bytesInArchives
                      : 0) +
         " saved.";
-    if (result.filesSetAside > 0)
-        text += "\n" + counted(result.filesSetAside, "save file", "save files") +
-                " of games that have a save archive already set aside in:\n\"" +
-                platform::joinPath(saveFolder, kSaveExistsFolder) + "\"";
-    if (result.filesUnmatched > 0)
-        text += "\n" + counted(result.filesUnmatched, "file", "files") +
-                " of no listed game moved to:\n\"" +
-                platform::joinPath(saveFolder, kUnmatchedFolder) + "\"";
+    const auto tellMoved = [&](int count, const char* one, const char* many, const char* where,
+                               const char* folder) {
+        if (count == 0) return;
+        text += '\n';
+        text += counted(count, one, many);
+        text += where;
+        text += "\n\"";
+        text += platform::joinPath(saveFolder, folder);
+        text += '"';
+    };
+    tellMoved(result.filesSetAside, "save file", "save files",
+              " of games that have a save archive already set aside in:", kSaveExistsFolder);
+    tellMoved(result.filesUnmatched, "file", "files", " of no listed game moved to:",
+              kUnmatchedFolder);
     return text;
 }
 

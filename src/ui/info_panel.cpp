@@ -47,7 +47,17 @@ void InfoPanel::scrollContentsBy(int, int) {
 void InfoPanel::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 bool InfoPanel::viewportEvent(QEvent* event) {
-    if (event->type() != QEvent::ToolTip) return QPlainTextEdit::viewportEvent(event);
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            event->accept();  // a click on the values is not one on the window's surface
+            return true;
+        case QEvent::ToolTip:
+            break;
+        default:
+            return QPlainTextEdit::viewportEvent(event);
+    }
     const auto* help = static_cast<QHelpEvent*>(event);
     const QTextBlock block = cursorForPosition(help->pos()).block();
     const int index = block.blockNumber();

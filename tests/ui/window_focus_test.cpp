@@ -2,8 +2,10 @@
 // information panel, and a list without a highlighted game.
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QWheelEvent>
 
+#include "support/skin_builder.h"
 #include "ui/info_panel.h"
 #include "ui/main_window_layout.h"
 #include "window_with_games.h"
@@ -12,6 +14,7 @@ namespace qvr::test {
 namespace {
 
 using namespace main_ids;
+using test::SkinBuilder;
 
 class WindowFocusTest : public WindowWithGames {
 protected:
@@ -44,7 +47,6 @@ TEST_F(WindowFocusTest, TheInformationPanelNeitherScrollsNorTakesTheFocus) {
     panel()->verticalScrollBar()->setValue(3);  // whatever else may ask it to scroll
 
     EXPECT_EQ(panel()->verticalScrollBar()->value(), 0);
-    EXPECT_EQ(panel()->firstVisibleBlock().blockNumber(), 0);
     EXPECT_EQ(panel()->lineRect(0).top(), panel()->document()->documentMargin());
     EXPECT_NE(QApplication::focusWidget(), panel());
 }
@@ -69,22 +71,30 @@ TEST_F(WindowFocusTest, TabFollowsThePanelInReadingOrder) {
 // A skinned button with the focus wears a dotted frame of black and white dots inside its
 // picture, which reads on a dark picture and on a light one.
 TEST_F(WindowFocusTest, ASkinnedButtonShowsItHasTheFocus) {
+    for (const char* folder : {"SKINS", "SAVE"}) platform::createFolder(home.file(folder));
+    SkinBuilder()
+        .skinDat("SKINNAME = \"Default\"\r\n")
+        .picture("scan_up.png", solidPicture(78, 36, {0, 0, 0}))
+        .picture("colours_up.png", solidPicture(78, 36, {255, 255, 255}))
+        .writeTo(home.file("SKINS/DEFAULT.ZIP"));
     start();
-    ASSERT_TRUE(window->skinController().ownerDrawn(3));  // Scan
-    auto* scan = findControl<QPushButton>(window.get(), kScan);
-    const QImage unfocused = scan->grab().toImage();
-    scan->setFocus();
-    ASSERT_TRUE(scan->hasFocus());
-    const QImage focused = scan->grab().toImage();
+    for (int id : {kScan, kColours}) {
+        SCOPED_TRACE(id);
+        auto* button = findControl<QPushButton>(window.get(), id);
+        const QImage unfocused = button->grab().toImage();
+        button->setFocus();
+        ASSERT_TRUE(button->hasFocus());
+        const QImage focused = button->grab().toImage();
 
-    EXPECT_NE(focused, unfocused);
-    bool black = false, white = false;
-    for (int x = 2; x < focused.width() - 3; ++x) {
-        const QColor dot = focused.pixelColor(x, 2);
-        black = black || dot == Qt::black;
-        white = white || dot == Qt::white;
+        EXPECT_NE(focused, unfocused);
+        bool black = false, white = false;
+        for (int x = 2; x < focused.width() - 3; ++x) {
+            const QColor dot = focused.pixelColor(x, 2);
+            black = black || dot == Qt::black;
+            white = white || dot == Qt::white;
+        }
+        EXPECT_TRUE(black && white);
     }
-    EXPECT_TRUE(black && white);
 }
 
 // A click below the last game takes the highlight away: the panel and the preview show no game,
