@@ -23,7 +23,8 @@ public:
         const auto exitCode =
             platform::runAndWait(command.process, true, keepAlive, kKeepAliveInterval);
         if (!exitCode)
-            return {RunOutcome::notStarted, 0, notStartedMessage(command.process.executable, errno)};
+            return {RunOutcome::notStarted, 0,
+                    notStartedMessage(command.process.executable, errno)};
         return {RunOutcome::ended, *exitCode, {}};
     }
 };
@@ -48,12 +49,14 @@ std::string notStartedMessage(const std::string& program, int error) {
     switch (error) {
         case EACCES:
         case EPERM:
-            cause = "It may not be run: the file is not marked as executable (chmod +x), or its "
-                    "folder does not allow programs to run.";
+            cause =
+                "It may not be run: the file is not marked as executable (chmod +x), or its "
+                "folder does not allow programs to run.";
             break;
         case ENOEXEC:
-            cause = "It is not a program this system can run: the file may be damaged or "
-                    "incomplete.";
+            cause =
+                "It is not a program this system can run: the file may be damaged or "
+                "incomplete.";
             break;
         case ENOENT:
         case ENOTDIR:

@@ -160,8 +160,8 @@ std::optional<pid_t> startProcess(const ProcessCommand& command, bool highPriori
     }
     // glibc starts the child with vfork semantics and reports a failed chdir or exec here.
     pid_t pid = 0;
-    if (const int error = posix_spawn(&pid, executable.c_str(), setup.actions(),
-                                      setup.attributes(), argv.data(), envp.data());
+    if (const int error = posix_spawn(&pid, executable.c_str(), setup.actions(), setup.attributes(),
+                                      argv.data(), envp.data());
         error != 0) {
         errno = error;
         return std::nullopt;

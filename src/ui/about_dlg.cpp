@@ -46,8 +46,8 @@ QUrl glossaryUrl() { return QUrl::fromLocalFile(documentationFolder() + "/docs/g
 }  // namespace
 
 QString documentationFolder() {
-    const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/" +
-                                              QVR_DOC_FROM_PROGRAM);
+    const QString installed =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + "/" + QVR_DOC_FROM_PROGRAM);
     if (QFileInfo::exists(installed + "/README.md")) return installed;
     if (QFileInfo::exists(QVR_SOURCE_DIR "/README.md")) return QVR_SOURCE_DIR;
     return installed;

@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "platform/file_system.h"
-
 #include "ui/control_ids.h"
 #include "ui/main_dlg.h"
 
@@ -37,13 +36,12 @@ std::string compressionSummary(const CompressionResult& result, const std::strin
     const int saveArchives = result.archivesMade - result.romArchivesMade;
     const bool moved = result.filesSetAside > 0 || result.filesUnmatched > 0;
     if (result.archivesMade == 0 && !moved) return "Nothing needed compressing.";
-    std::string text =
-        counted(result.romArchivesMade, "game", "games") + " packed, " +
-        counted(saveArchives, "save archive", "save archives") + " written: " +
-        sizeText(result.bytesPacked > result.bytesInArchives
-                     ? result.bytesPacked - result.bytesInArchives
-                     : 0) +
-        " saved.";
+    std::string text = counted(result.romArchivesMade, "game", "games") + " packed, " +
+                       counted(saveArchives, "save archive", "save archives") + " written: " +
+                       sizeText(result.bytesPacked > result.bytesInArchives
+                                    ? result.bytesPacked - result.bytesInArchives
+                                    : 0) +
+                       " saved.";
     const auto tellMoved = [&](int count, const char* one, const char* many, const char* where,
                                const char* folder) {
         if (count == 0) return;
@@ -56,8 +54,8 @@ std::string compressionSummary(const CompressionResult& result, const std::strin
     };
     tellMoved(result.filesSetAside, "save file", "save files",
               " of games that have a save archive already set aside in:", kSaveExistsFolder);
-    tellMoved(result.filesUnmatched, "file", "files", " of no listed game moved to:",
-              kUnmatchedFolder);
+    tellMoved(result.filesUnmatched, "file", "files",
+              " of no listed game moved to:", kUnmatchedFolder);
     return text;
 }
 

@@ -102,8 +102,8 @@ bool CMainDlg::runFirstRunConfiguration() {
     if (runFrontendConfiguration()) return true;
     // The folders the first run names are there to be filled, the ROM folder first of all.
     const FrontendSettings& chosen = settings();
-    for (const std::string* folder : {&chosen.romPath, &chosen.saveDirectory,
-                                      &chosen.snapshotPath, &chosen.skinsDirectory})
+    for (const std::string* folder :
+         {&chosen.romPath, &chosen.saveDirectory, &chosen.snapshotPath, &chosen.skinsDirectory})
         createFolderPath(state_->inProgramFolder(*folder));
     return false;
 }

@@ -82,7 +82,10 @@ void CMainDlg::showEmptyListHint() {
         hint = "No games yet.\n\nPut your ROM images into\n" +
                toText(state_->inProgramFolder(settings().romPath)) + "\nand press Scan.";
     emptyListHint_->setText(hint);
-    emptyListHint_->setGeometry(gameList_->viewport()->rect().adjusted(4, 4, -4, -4));
+    // The viewport takes its size only when the window is laid out: the list's own is known.
+    const int frame = gameList_->frameWidth();
+    emptyListHint_->setGeometry(
+        QRect(QPoint(0, 0), gameList_->size()).adjusted(4, 4, -2 * frame - 4, -2 * frame - 4));
     emptyListHint_->setVisible(!hint.isEmpty());
 }
 

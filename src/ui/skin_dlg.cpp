@@ -4,8 +4,8 @@
 #include <QPushButton>
 
 #include "model/user_interaction.h"
-#include "skin/colours_file.h"
 #include "platform/file_system.h"
+#include "skin/colours_file.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_layout.h"
 

@@ -20,8 +20,11 @@ TEST(EmulatorRunner, AnEmulatorThatCannotStartSaysWhy) {
         const char* cause;
     } cases[] = {
         {"not executable", "#!/bin/sh\nexit 0\n", false, "not marked as executable"},
-        {"broken program", std::string("\x7f" "ELF") + std::string(60, '\x01'), true,
-         "not a program this system can run"},
+        {"broken program",
+         std::string("\x7f"
+                     "ELF") +
+             std::string(60, '\x01'),
+         true, "not a program this system can run"},
         {"missing interpreter", "#!/no/such/interpreter\n", true, "is missing"},
     };
     for (const auto& c : cases) {
@@ -29,8 +32,8 @@ TEST(EmulatorRunner, AnEmulatorThatCannotStartSaysWhy) {
         test::TestFolder home;
         const std::string exe = home.write("emu/ZSNES", c.contents);
         fs::permissions(exe, c.executable ? fs::perms(0755) : fs::perms(0644));
-        const auto runner = makeEmulatorRunner({exe, home.file("emu"), EmulatorBuild::dos},
-                                               home.path());
+        const auto runner =
+            makeEmulatorRunner({exe, home.file("emu"), EmulatorBuild::dos}, home.path());
         EmulatorCommandLine command;
         command.process.executable = exe;
         command.process.workingFolder = home.file("emu");

@@ -38,8 +38,8 @@ TEST_F(WindowFocusTest, TheInformationPanelNeitherScrollsNorTakesTheFocus) {
     ASSERT_FALSE(firstLine.isEmpty());
     const QPoint middle = panel()->viewport()->rect().center();
 
-    QWheelEvent wheel(middle, panel()->viewport()->mapToGlobal(middle), {}, {0, -120},
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(middle, panel()->viewport()->mapToGlobal(middle), {}, {0, -120}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(panel()->viewport(), &wheel);
     QTest::mouseClick(panel()->viewport(), Qt::LeftButton, {}, middle);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
