@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 
@@ -168,7 +169,7 @@ public:
         dosbox.outputToErrors = true;
         // DOSBox is the emulator's process: it ends when the emulator does.
         const auto exitCode = platform::runAndWait(dosbox, true, keepAlive, kKeepAliveInterval);
-        if (!exitCode) return notStarted({});
+        if (!exitCode) return notStarted(notStartedMessage(dosbox.executable, errno));
         return {RunOutcome::ended, *exitCode, {}};
     }
 

@@ -1,6 +1,8 @@
 #include "emulator/emulator_runner.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "emulator/dos_name_swap.h"
 #include "emulator/dosbox_runner.h"
@@ -20,7 +22,9 @@ public:
                     const std::function<void()>& keepAlive) override {
         const auto exitCode =
             platform::runAndWait(command.process, true, keepAlive, kKeepAliveInterval);
-        if (!exitCode) return {RunOutcome::notStarted, 0, {}};
+        if (!exitCode)
+            return {RunOutcome::notStarted, 0,
+                    notStartedMessage(command.process.executable, errno)};
         return {RunOutcome::ended, *exitCode, {}};
     }
 };
@@ -39,6 +43,31 @@ private:
 };
 
 }  // namespace
+
+std::string notStartedMessage(const std::string& program, int error) {
+    std::string cause;
+    switch (error) {
+        case EACCES:
+        case EPERM:
+            cause =
+                "It may not be run: the file is not marked as executable (chmod +x), or its "
+                "folder does not allow programs to run.";
+            break;
+        case ENOEXEC:
+            cause =
+                "It is not a program this system can run: the file may be damaged or "
+                "incomplete.";
+            break;
+        case ENOENT:
+        case ENOTDIR:
+            cause = "The file, its folder or a program it needs is missing.";
+            break;
+        default:
+            cause = std::string(std::strerror(error)) + ".";
+            break;
+    }
+    return "\"" + program + "\" could not be started.\n" + cause;
+}
 
 std::unique_ptr<EmulatorRunner> makeEmulatorRunner(const EmulatorSetup& emulator,
                                                    const std::string& programFolder) {

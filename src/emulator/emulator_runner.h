@@ -57,6 +57,9 @@ public:
                             const std::function<void()>& keepAlive) = 0;
 };
 
+// Why `program` could not be started, from the system's error number, in words for the user.
+std::string notStartedMessage(const std::string& program, int error);
+
 // The runner for the configured emulator on this system. Wine and DOSBox are found on PATH or
 // as named in "qvr-runners.ini" in `programFolder`; a missing one gives a runner whose problem()
 // names the package to install.

@@ -112,9 +112,12 @@ std::string shortAlias(const std::string& longName, const std::vector<std::strin
     const bool hasExtension = lastDot != std::string::npos && lastDot > 0;
     std::string base = dosPart(hasExtension ? longName.substr(0, lastDot) : longName);
     const std::string ext = hasExtension ? dosPart(longName.substr(lastDot + 1)).substr(0, 3) : "";
-    if (base.empty()) base = "_";
+    // Characters are appended, not assigned or put in front, where GCC 12 sees a false overlap
+    // in the library's own copy (-Wrestrict).
+    if (base.empty()) base.push_back('_');
     for (unsigned n = 1;; ++n) {
-        const std::string tail = "~" + std::to_string(n);
+        std::string tail(1, '~');
+        tail += std::to_string(n);
         const std::string alias = base.substr(0, 8 - std::min<size_t>(tail.size(), 7)) + tail +
                                   (ext.empty() ? "" : "." + ext);
         if (!isTaken(alias, taken)) return alias;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 
 #include "emulator/foreign_paths.h"
@@ -59,7 +60,8 @@ public:
         const std::string mark = std::string(kRunMarkName) + "=" + runMark;
 
         const auto exitCode = platform::runAndWait(wine, true, keepAlive, kKeepAliveInterval);
-        if (!exitCode) return {RunOutcome::notStarted, 0, {}};
+        if (!exitCode)
+            return {RunOutcome::notStarted, 0, notStartedMessage(wine.executable, errno)};
         // `wine` may have handed the emulator on (to `start`, to a running wineserver's
         // process) and ended first: the run lasts as long as the emulator does.
         const std::string program = platform::baseName(command.process.executable);

@@ -77,7 +77,7 @@ public:
             // A ROM archive is one step of the progress; a save archive one per file.
             if (game.romArchive)
                 hand(workers, *game.romArchive,
-                     {game.game + " (ROM)", 1, platform::folderOf(game.romArchive->target)},
+                     {game.game + " (ROM)", 1, platform::folderOf(game.romArchive->target), true},
                      inHand);
             if (game.romLeftover) finishLeftover(game.game + " (ROM)", *game.romLeftover);
             for (const PlannedMove& move : game.setAside)
@@ -85,7 +85,7 @@ public:
             if (game.saveArchive)
                 hand(workers, *game.saveArchive,
                      {game.game + " (save files)", int(game.saveArchive->files.size()),
-                      platform::folderOf(game.saveArchive->target)},
+                      platform::folderOf(game.saveArchive->target), false},
                      inHand);
         }
         while (!handed_.empty()) takeOldest(workers);
@@ -99,6 +99,7 @@ private:
         std::string what;
         int units;
         std::string folder;
+        bool rom;
     };
 
     void step(int units) {
@@ -124,6 +125,7 @@ private:
                 {handed.what, problemOf(outcome.written), outcome.error, handed.folder});
         } else {
             ++result_.archivesMade;
+            if (handed.rom) ++result_.romArchivesMade;
             result_.filesPacked += outcome.files;
             result_.bytesPacked += outcome.bytesPacked;
             result_.bytesInArchives += outcome.bytesInArchive;

@@ -52,6 +52,7 @@ struct CompressionResult {
     bool ran = false;               // false: no listed game, nothing happened
     bool romFolderOnCdRom = false;  // no ROM was packed, and no rescan follows
     int archivesMade = 0;
+    int romArchivesMade = 0;  // of archivesMade, those of ROMs; the rest are save archives
     int filesPacked = 0;
     int filesSetAside = 0;   // into qvr_save_exists
     int filesUnmatched = 0;  // into qvr_unmatched

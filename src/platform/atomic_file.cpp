@@ -37,7 +37,10 @@ AtomicWriteFaults currentFaults() {
 
 std::string randomTemporaryName(const std::string& targetName) {
     std::random_device random;
-    std::string name = "." + targetName.substr(0, kMaxTargetPart) + ".";
+    // Appended piece by piece: GCC 12 sees a false overlap in a text put in front (-Wrestrict).
+    std::string name(1, '.');
+    name += targetName.substr(0, kMaxTargetPart);
+    name += '.';
     for (size_t i = 0; i < kRandomLength; ++i) name += kRandomDigits[random() % 36];
     return name + kSuffix;
 }

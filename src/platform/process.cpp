@@ -153,14 +153,19 @@ std::optional<pid_t> startProcess(const ProcessCommand& command, bool highPriori
     std::vector<char*> envp = pointersTo(environment);
 
     SpawnSetup setup;
-    if (!command.workingFolder.empty() && !setup.changeFolder(command.workingFolder))
+    if ((!command.workingFolder.empty() && !setup.changeFolder(command.workingFolder)) ||
+        (command.outputToErrors && !setup.outputToErrors())) {
+        errno = ENOMEM;  // what recording the child's set-up can fail of
         return std::nullopt;
-    if (command.outputToErrors && !setup.outputToErrors()) return std::nullopt;
+    }
     // glibc starts the child with vfork semantics and reports a failed chdir or exec here.
     pid_t pid = 0;
-    if (posix_spawn(&pid, executable.c_str(), setup.actions(), setup.attributes(), argv.data(),
-                    envp.data()) != 0)
+    if (const int error = posix_spawn(&pid, executable.c_str(), setup.actions(), setup.attributes(),
+                                      argv.data(), envp.data());
+        error != 0) {
+        errno = error;
         return std::nullopt;
+    }
     if (highPriority) setpriority(PRIO_PROCESS, id_t(pid), kHighPriorityNice);
     return pid;
 }

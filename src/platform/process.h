@@ -22,7 +22,8 @@ struct ProcessCommand {
 };
 
 // Starts the program and waits for it to end; its exit code, or nullopt when it could not be
-// started. `highPriority` raises the priority as far as the system allows (best effort).
+// started, with errno saying why. `highPriority` raises the priority as far as the system
+// allows (best effort).
 std::optional<int> runAndWait(const ProcessCommand& command, bool highPriority);
 
 // The same, calling `whileWaiting` on the caller's thread about every `interval` until the

@@ -66,6 +66,11 @@ std::vector<SkinListEntry> listSkins(const std::string& skinsDirectory) {
 
 std::optional<size_t> findSkinEntry(const std::vector<SkinListEntry>& entries,
                                     const std::string& skinName) {
+    // The current skin itself comes first: a longer name that begins with it is another skin.
+    const auto same = std::find_if(entries.begin(), entries.end(), [&](const SkinListEntry& entry) {
+        return entry.displayName == skinName;
+    });
+    if (same != entries.end()) return size_t(same - entries.begin());
     for (size_t step = 1; step <= entries.size(); ++step) {
         const size_t index = step % entries.size();
         if (platform::startsWithIgnoreCase(entries[index].displayName, skinName)) return index;

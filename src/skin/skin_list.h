@@ -23,8 +23,9 @@ std::optional<SkinListEntry> describeSkin(const std::string& skinsDirectory,
 // name without regard to case.
 std::vector<SkinListEntry> listSkins(const std::string& skinsDirectory);
 
-// The entry whose display name begins with `skinName` (without regard to case), searched from the
-// second entry on and wrapping round to the first; nullopt when none does.
+// The entry whose display name is `skinName`; when none is, the entry whose display name begins
+// with `skinName` (without regard to case), searched from the second entry on and wrapping round
+// to the first; nullopt when none does.
 std::optional<size_t> findSkinEntry(const std::vector<SkinListEntry>& entries,
                                     const std::string& skinName);
 

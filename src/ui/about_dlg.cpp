@@ -1,6 +1,9 @@
 #include "ui/about_dlg.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -37,7 +40,18 @@ QLabel* makeLink(QWidget* parent, int id, QRect units, const QString& text, cons
     return link;
 }
 
+QUrl manualUrl() { return QUrl::fromLocalFile(documentationFolder() + "/README.md"); }
+QUrl glossaryUrl() { return QUrl::fromLocalFile(documentationFolder() + "/docs/glossary.md"); }
+
 }  // namespace
+
+QString documentationFolder() {
+    const QString installed =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + "/" + QVR_DOC_FROM_PROGRAM);
+    if (QFileInfo::exists(installed + "/README.md")) return installed;
+    if (QFileInfo::exists(QVR_SOURCE_DIR "/README.md")) return QVR_SOURCE_DIR;
+    return installed;
+}
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle("About QVR");
@@ -52,7 +66,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
 
 void CAboutDlg::buildControls() {
     placeControl<QLabel>(this, QRect(6, 7, 22, 20))->setPixmap(iconPixmap(IconId::program, 32));
-    placeControl<QLabel>(this, QRect(84, 10, 46, 8), "Qoverin v1.0");
+    placeControl<QLabel>(this, QRect(84, 10, 60, 8), "QVR v" QVR_VERSION);
 
     struct Credit {
         int y;
@@ -62,20 +76,20 @@ void CAboutDlg::buildControls() {
         {21, "A ZSNES front end by the QVR developers, 2026"},
         {48, "ZSNES, the emulator this program starts,"},
         {56, "is the work of the ZSNES team."},
-        {72, "Thanks to everyone who tried the early builds,"},
-        {80, "sent in skins, reported problems"},
-        {88, "and suggested improvements."},
-        {101, "News, skins and updates on our web site:"},
+        {72, "QVR is built on Qt, zlib, minizip, libpng"},
+        {80, "and libjpeg-turbo: thanks to their authors."},
+        {88, "Its skins and icons are drawn by QVR itself."},
+        {101, "Everything QVR does is told in its manual:"},
     };
     for (const Credit& credit : credits)
         placeControl<QLabel>(this, QRect(7, credit.y, 200, 8), credit.text)
             ->setAlignment(Qt::AlignCenter);
 
     // Cell heights of 15 and 20 pixels; the web link is as heavy as the font goes.
-    mailLink_ =
-        makeLink(this, kMailLink, QRect(63, 33, 86, 9), kMailAddress, linkFont(13, QFont::Medium));
+    mailLink_ = makeLink(this, kMailLink, QRect(63, 33, 86, 9), "Window glossary",
+                         linkFont(13, QFont::Medium));
     webLink_ =
-        makeLink(this, kWebLink, QRect(15, 112, 184, 11), kWebAddress, linkFont(17, QFont::Black));
+        makeLink(this, kWebLink, QRect(15, 112, 184, 11), "QVR manual", linkFont(17, QFont::Black));
 
     auto* ok = placeControl<QPushButton>(this, kOk, QRect(84, 132, 44, 14), "OK");
     ok->setDefault(true);
@@ -98,10 +112,9 @@ void CAboutDlg::followPointer(std::optional<QPoint> at) {
 void CAboutDlg::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     if (webHovered_)
-        jumpAndOpen(webLink_, webRect_, 5, QUrl(kWebAddress));
+        jumpAndOpen(webLink_, webRect_, 5, manualUrl());
     else if (mailHovered_)
-        jumpAndOpen(mailLink_, mailRect_, 3,
-                    QUrl(QString("mailto:") + kMailAddress + "?subject=QVR"));
+        jumpAndOpen(mailLink_, mailRect_, 3, glossaryUrl());
 }
 
 // The link jumps down and right for a moment, then the address goes to the desktop's handler;

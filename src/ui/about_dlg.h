@@ -1,16 +1,19 @@
 #pragma once
-// Dialog 100, "About QVR": the version line, the credits and two links, to the makers' web
-// page and to their mail address.
+// Dialog 100, "About QVR": the version line, the credits and two links to the project's own
+// pages as installed with the program: its manual and the glossary of its windows. QVR has no
+// web site and no mail address of its own, so none is shown.
 #include <QDialog>
 #include <QLabel>
 #include <QRect>
+#include <QString>
 #include <QUrl>
 #include <optional>
 
 namespace qvr {
 
-inline constexpr char kWebAddress[] = "https://qvr.example.org";
-inline constexpr char kMailAddress[] = "qvr@example.org";
+// The installed documentation folder beside the program (share/doc/qvr), or the checkout's for a
+// program run from its build folder.
+QString documentationFolder();
 
 class CAboutDlg : public QDialog {
     Q_OBJECT

@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVariant>
+#include <algorithm>
 
 #include "ui/dialog_layout.h"
 
@@ -53,9 +54,12 @@ QWidget* buildValueLabel(QWidget* dialog, int id, QRect units, const char* text)
     auto* label = place<QLabel>(dialog, id, units, text);
     label->setAlignment(Qt::AlignCenter);
     label->setAutoFillBackground(true);
+    // Green on black while its slider is in use; disabled, it looks as any disabled text does.
     QPalette green = label->palette();
-    green.setColor(QPalette::WindowText, QColor(0, 225, 40));
-    green.setColor(QPalette::Window, Qt::black);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        green.setColor(group, QPalette::WindowText, QColor(0, 225, 40));
+        green.setColor(group, QPalette::Window, Qt::black);
+    }
     label->setPalette(green);
     return label;
 }
@@ -77,7 +81,9 @@ QWidget* buildSlider(QWidget* dialog, int id, QRect units, const ControlChoices&
                      const std::function<void()>& userChanged) {
     auto* slider = place<QSlider>(dialog, id, units, Qt::Horizontal);
     slider->setRange(choices.minimum, choices.maximum);
-    if (choices.pageStep > 0) slider->setPageStep(choices.pageStep);
+    // Page Up and Page Down cross a range in about ten steps.
+    const int range = choices.maximum - choices.minimum;
+    slider->setPageStep(choices.pageStep > 0 ? choices.pageStep : std::max(1, (range + 9) / 10));
     QObject::connect(slider, &QSlider::valueChanged, dialog, [slider, choices, userChanged] {
         showPosition(slider, choices);
         userChanged();

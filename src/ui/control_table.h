@@ -41,7 +41,8 @@ struct ControlChoices {
     int value = 0;            // radio, choice: the field's value while this control is checked
     int minimum = 0;          // slider: its range
     int maximum = 0;          // slider: its range; text: the longest text accepted (0: no limit)
-    int pageStep = 0;         // slider: how far a click beside the handle moves it (0: Qt's)
+    int pageStep = 0;         // slider: how far Page Up/Down and a click beside the handle move it
+                              // (0: a tenth of its range, at least 1)
     int valueLabel = 0;       // slider: the valueLabel row that shows its position
     const char* suffix = "";  // slider: written after the position in its value label
     std::span<const std::string_view> items = {};  // combo: its lines, in the order of their values

@@ -26,13 +26,9 @@ QRect left(int i) { return checkAt(10, 83, i, 128, 10); }
 QRect sound(int i) { return checkAt(152, 42, i, 134, 9); }
 QRect right(int i) { return checkAt(300, 84, i, 116, 9); }
 
-// Each click beside a slider's handle moves it by one position, which its value label shows.
+// A slider whose value label shows its position.
 constexpr ControlChoices slider(int minimum, int maximum, int valueLabel, const char* suffix = "") {
-    return {.minimum = minimum,
-            .maximum = maximum,
-            .pageStep = 1,
-            .valueLabel = valueLabel,
-            .suffix = suffix};
+    return {.minimum = minimum, .maximum = maximum, .valueLabel = valueLabel, .suffix = suffix};
 }
 
 int devicePosition(int device) { return deviceListPosition(uint8_t(device)); }

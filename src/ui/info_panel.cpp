@@ -1,8 +1,10 @@
 #include "ui/info_panel.h"
 
 #include <QHelpEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QToolTip>
+#include <QWheelEvent>
 
 namespace qvr {
 
@@ -14,6 +16,11 @@ InfoPanel::InfoPanel(QWidget* parent) : QPlainTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A fixed display beside its legend: it takes no focus, no selection and no scrolling, so
+    // that no value ever moves away from its label.
+    setFocusPolicy(Qt::NoFocus);
+    setTextInteractionFlags(Qt::NoTextInteraction);
+    setContextMenuPolicy(Qt::NoContextMenu);
 }
 
 void InfoPanel::showValues(const QStringList& values) {
@@ -31,8 +38,26 @@ QRectF InfoPanel::lineRect(int line) const {
     return blockBoundingGeometry(block).translated(contentOffset());
 }
 
+// Whatever asks the panel to scroll, its first line stays at the top.
+void InfoPanel::scrollContentsBy(int, int) {
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+}
+
+void InfoPanel::wheelEvent(QWheelEvent* event) { event->ignore(); }
+
 bool InfoPanel::viewportEvent(QEvent* event) {
-    if (event->type() != QEvent::ToolTip) return QPlainTextEdit::viewportEvent(event);
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            event->accept();  // a click on the values is not one on the window's surface
+            return true;
+        case QEvent::ToolTip:
+            break;
+        default:
+            return QPlainTextEdit::viewportEvent(event);
+    }
     const auto* help = static_cast<QHelpEvent*>(event);
     const QTextBlock block = cursorForPosition(help->pos()).block();
     const int index = block.blockNumber();

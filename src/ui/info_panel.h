@@ -1,7 +1,8 @@
 #pragma once
 // The information values (control 1003): one value a line, each beside its label in the legend
 // (control 1015). A value too wide for the panel is elided, never wrapped, so that no line
-// slides away from its label; the whole value is the tooltip of its line.
+// slides away from its label; the whole value is the tooltip of its line. The panel never
+// scrolls and never takes the focus.
 #include <QPlainTextEdit>
 #include <QStringList>
 
@@ -20,6 +21,8 @@ public:
     QRectF lineRect(int line) const;
 
 protected:
+    void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:

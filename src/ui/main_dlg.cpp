@@ -15,6 +15,7 @@
 #include "app/settings_file.h"
 #include "app/write_leftovers.h"
 #include "archive/folder_helpers.h"
+#include "archive/folder_path.h"
 #include "emulator/emulator_runner.h"
 #include "library/work_folder.h"
 #include "model/user_interaction.h"
@@ -103,7 +104,13 @@ bool CMainDlg::runFirstRunConfiguration() {
     messages_.showMessage("This appears to be the first run.\nPlease configure the FE.",
                           "First run config");
     state_->firstRunMode = true;
-    return runFrontendConfiguration();
+    if (runFrontendConfiguration()) return true;
+    // The folders the first run names are there to be filled, the ROM folder first of all.
+    const FrontendSettings& chosen = settings();
+    for (const std::string* folder :
+         {&chosen.romPath, &chosen.saveDirectory, &chosen.snapshotPath, &chosen.skinsDirectory})
+        createFolderPath(state_->inProgramFolder(*folder));
+    return false;
 }
 
 void CMainDlg::showLibraryError(LibraryLoadResult loadResult) {
@@ -204,7 +211,7 @@ void CMainDlg::runLaunch(LaunchWaiter& waiter) {
     const auto runner = makeEmulatorRunner(state_->emulator, state_->programFolder);
     const RomInfo* game = selectedGame();
     const auto started = std::chrono::system_clock::now();
-    const LaunchResult result = launchGame(*state_, *signals_, {gameList_->currentRow(), game},
+    const LaunchResult result = launchGame(*state_, *signals_, {selectedRow(), game},
                                            {messages_, *runner, waiter, *watcher_});
     if (game && recordPlay(*state_, *game, result.outcome, started,
                            std::chrono::system_clock::now()) == PlayRecorded::notSaved)

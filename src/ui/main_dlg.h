@@ -28,6 +28,7 @@
 class QAction;
 class QMenu;
 class QListWidgetItem;
+class QLabel;
 
 namespace qvr {
 
@@ -160,15 +161,17 @@ private:
     void openGameFolder();
     void copyGamePath();
     std::string gamePath(const RomInfo& game) const;
+    void showEmptyListHint();
     void fillGameList(const std::vector<GameListItem>& items);
     void selectGame(int index);
+    int selectedRow() const;
     const RomInfo* selectedGame() const;
     void showSelectedGame();
     void handOverToPreview(const std::string& fileName);
     void focusGameList();
 
     // Handlers.
-    void onGameSelected(int row);
+    void onGameSelected();
     void onRandomGame();
     void onRomReport();
     void onFlip();
@@ -215,6 +218,7 @@ private:
     QAction* favouriteAction_ = nullptr;
     QAction* favouritesOnlyAction_ = nullptr;
     QAction* recentAction_ = nullptr;
+    QLabel* emptyListHint_ = nullptr;  // over an empty list: how to fill it
     QAction* aboutAction_ = nullptr;
     QImage background_;  // the skin's background, mirrored while the window is flipped
     QPixmap logo_;

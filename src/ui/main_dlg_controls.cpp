@@ -138,6 +138,7 @@ QWidget* makeControl(QWidget* parent, const ControlLayout& entry) {
         case Kind::centredEdit: {
             auto* edit = placeControl<QLineEdit>(parent, entry.id, entry.units);
             edit->setReadOnly(true);
+            edit->setFocusPolicy(Qt::NoFocus);  // a figure to read, not a place to type
             edit->setAlignment(Qt::AlignCenter);
             return edit;
         }
@@ -177,6 +178,13 @@ void CMainDlg::buildControls() {
     gameList_ = findControl<GameListBox>(this, kGameList);
     gameList_->showWholeRowsOnly();
     findControl<QPushButton>(this, kLaunch)->setDefault(true);
+    // Tab goes from the list to the panel's check box, then through the buttons row by row.
+    QWidget* previous = gameList_;
+    for (int id : {kShowPanel, kEmulatorGeneral, kEmulatorThisGame, kFrontendCfg, kScan, kColours,
+                   kSkins, kCompress, kRandomGame, kFlip, kRomReport}) {
+        setTabOrder(previous, control(id));
+        previous = control(id);
+    }
 
     // The legend's lines sit beside the values' lines.
     auto* values = findControl<InfoPanel>(this, kInfoValues);
@@ -212,7 +220,7 @@ void CMainDlg::routeControls() {
     connect(findControl<QPushButton>(this, kLaunch), &QPushButton::clicked, this,
             &CMainDlg::launchSelectedGame);
     connect(findControl<QPushButton>(this, kExit), &QPushButton::clicked, this, &CMainDlg::reject);
-    connect(gameList_, &QListWidget::currentRowChanged, this, &CMainDlg::onGameSelected);
+    connect(gameList_, &QListWidget::itemSelectionChanged, this, &CMainDlg::onGameSelected);
     connect(gameList_, &QListWidget::itemDoubleClicked, this, &CMainDlg::launchSelectedGame);
 }
 

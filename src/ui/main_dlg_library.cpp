@@ -1,5 +1,6 @@
 // The game list of the main window: filling it from the library, the selection and the
 // information panel, the random game and the ROM report.
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -31,7 +32,10 @@ LibraryLoadResult CMainDlg::loadLibrary(bool reload) {
     GameLibrary& library = state_->library;
     if (library.empty()) {
         const LibraryLoadResult result = readLibraryFile(state_->databasePath(), library, reload);
-        if (result != LibraryLoadResult::loaded) return result;
+        if (result != LibraryLoadResult::loaded) {
+            showEmptyListHint();
+            return result;
+        }
     }
     showListedLibrary();
     preview_->libraryChanged(library.gameCount());
@@ -60,6 +64,31 @@ void CMainDlg::showListedLibrary() {
     refreshListView(false);
     findControl<QLineEdit>(this, kLibrarySize)
         ->setText(toText(librarySizeText(library, settings())));
+    showEmptyListHint();
+}
+
+// An empty list says how to fill it, in the list itself, where the games would be.
+void CMainDlg::showEmptyListHint() {
+    if (!emptyListHint_) {
+        emptyListHint_ = new QLabel(gameList_->viewport());
+        emptyListHint_->setObjectName("emptyListHint");
+        emptyListHint_->setAlignment(Qt::AlignCenter);
+        emptyListHint_->setWordWrap(true);
+        emptyListHint_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    QString hint;
+    // Only the whole list: a find or a view that shows nothing says so in the count box.
+    if (listed_.empty() && state_->library.gameCount() > 0)
+        hint = "The list options (Frontend Cfg) hide every game of the library.";
+    else if (listed_.empty())
+        hint = "No games yet.\n\nPut your ROM images into\n" +
+               toText(state_->inProgramFolder(settings().romPath)) + "\nand press Scan.";
+    emptyListHint_->setText(hint);
+    // The viewport takes its size only when the window is laid out: the list's own is known.
+    const int frame = gameList_->frameWidth();
+    emptyListHint_->setGeometry(
+        QRect(QPoint(0, 0), gameList_->size()).adjusted(4, 4, -2 * frame - 4, -2 * frame - 4));
+    emptyListHint_->setVisible(!hint.isEmpty());
 }
 
 // The list's items point into a library that is about to go.
@@ -88,12 +117,24 @@ void CMainDlg::selectGame(int index) {
     gameList_->scrollToItem(gameList_->item(index), QAbstractItemView::PositionAtTop);
 }
 
-const RomInfo* CMainDlg::selectedGame() const { return gameOf(gameList_->currentItem()); }
+// The highlighted line is the selected game. A click below the last line takes the highlight
+// away while the current line stays: then no game is selected.
+int CMainDlg::selectedRow() const {
+    const QList<QListWidgetItem*> highlighted = gameList_->selectedItems();
+    return highlighted.isEmpty() ? -1 : gameList_->row(highlighted.front());
+}
 
-// The information panel shows the selected game, and the preview is told its file name.
+const RomInfo* CMainDlg::selectedGame() const { return gameOf(gameList_->item(selectedRow())); }
+
+// The information panel shows the selected game, and the preview is told its file name; without
+// a selected game both show none.
 void CMainDlg::showSelectedGame() {
     const RomInfo* game = selectedGame();
-    if (!game) return;
+    if (!game) {
+        findControl<InfoPanel>(this, kInfoValues)->showValues({});
+        handOverToPreview({});
+        return;
+    }
     QStringList lines = toText(panelText(*game)).split("\r\n");
     if (lines.endsWith(QString())) lines.removeLast();
     findControl<InfoPanel>(this, kInfoValues)->showValues(lines);
@@ -104,8 +145,7 @@ void CMainDlg::handOverToPreview(const std::string& fileName) { preview_->handOv
 
 void CMainDlg::focusGameList() { gameList_->setFocus(); }
 
-void CMainDlg::onGameSelected(int row) {
-    if (row < 0) return;
+void CMainDlg::onGameSelected() {
     showSelectedGame();
     preview_->selectionChanged();
 }
@@ -116,7 +156,7 @@ void CMainDlg::onRandomGame() {
     const int index = pickRandomIndex(gameList_->count(), processorTimeSeed());
     if (index < 0) return;
     selectGame(index);
-    onGameSelected(index);
+    onGameSelected();
     launchSelectedGame();
     focusGameList();
 }

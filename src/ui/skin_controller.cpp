@@ -20,6 +20,19 @@ namespace {
 
 using namespace main_ids;
 
+// The keyboard focus on an owner-drawn button: a dotted frame just inside the picture, black dots
+// on white, so that it reads on any picture and on none.
+void drawFocusMark(QWidget& button, QSize picture) {
+    const QSize size = picture.isEmpty() ? button.size() : picture.boundedTo(button.size());
+    const QRect frame = QRect(QPoint(0, 0), size).adjusted(2, 2, -3, -3);
+    if (frame.width() < 2 || frame.height() < 2) return;
+    QPainter painter(&button);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(frame);
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.drawRect(frame);
+}
+
 QPixmap pixmapOf(const SkinPicture& picture) {
     return picture.picture ? QPixmap::fromImage(imageOf(*picture.picture)) : QPixmap();
 }
@@ -144,6 +157,7 @@ bool SkinController::eventFilter(QObject* watched, QEvent* event) {
         QPainter painter(widget);
         painter.drawPixmap(QPoint(0, 0), shown, QRect(QPoint(0, 0), up.size()));
     }
+    if (widget->hasFocus()) drawFocusMark(*widget, up.size());
     return true;
 }
 

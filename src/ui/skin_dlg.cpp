@@ -4,8 +4,8 @@
 #include <QPushButton>
 
 #include "model/user_interaction.h"
+#include "platform/file_system.h"
 #include "skin/colours_file.h"
-#include "skin/skin_work_folder.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_layout.h"
 
@@ -24,7 +24,7 @@ CSkinDlg::CSkinDlg(const FrontendSettings& settings, const ColourScheme& colourS
       entries_(listSkins(settings.skinsDirectory)),
       skinFile_(settings.skinFile),
       skinName_(settings.skinName),
-      saveDirectory_(settings.saveDirectory),
+      skinsDirectory_(settings.skinsDirectory),
       colourScheme_(colourScheme),
       messages_(messages) {
     setWindowTitle("QVR Skin Setup");
@@ -76,11 +76,15 @@ void CSkinDlg::accept() {
     QDialog::accept();
 }
 
+// The colours are kept beside the skins, named after the current skin: the skin work folder
+// is emptied at every change of skin and at close.
 void CSkinDlg::onColoursDat() {
-    const std::string folder = skinWorkFolder(saveDirectory_);
-    if (writeColoursFile(folder, colourScheme_) == ColoursFileResult::written)
+    const std::string name = coloursDumpName(skinFile_);
+    if (writeColoursFile(skinsDirectory_, colourScheme_, name) == ColoursFileResult::written)
         messages_.showMessage("Current colours successfully dumped:\r\"" +
-                                  platform::joinPath(folder, kColoursFileName) + "\"",
+                                  platform::resolveName(skinsDirectory_, name)
+                                      .value_or(platform::joinPath(skinsDirectory_, name)) +
+                                  "\"",
                               "Create Colours.dat");
     else
         messages_.showMessage("Error!\rCould not create colours file!", "Create Colours.dat");

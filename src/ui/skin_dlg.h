@@ -1,6 +1,7 @@
 #pragma once
 // Dialog 139, "QVR Skin Setup": the skins of the skins folder by name, the selected skin's
-// author, and a button that writes the window's colours as a colours.dat for a skin package.
+// author, and a button that writes the window's colours beside the skins, as the colours.dat of
+// a skin package.
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,7 +20,7 @@ class CSkinDlg : public QDialog {
     Q_OBJECT
 
 public:
-    // Reads skinsDirectory, skinFile, skinName and saveDirectory of `settings`.
+    // Reads skinsDirectory, skinFile and skinName of `settings`.
     CSkinDlg(const FrontendSettings& settings, const ColourScheme& colourScheme,
              MessageSink& messages, QWidget* parent = nullptr);
 
@@ -41,7 +42,7 @@ private:
     std::vector<SkinListEntry> entries_;  // in list order
     std::string skinFile_;
     std::string skinName_;
-    std::string saveDirectory_;
+    std::string skinsDirectory_;
     const ColourScheme& colourScheme_;
     MessageSink& messages_;
     QListWidget* list_ = nullptr;

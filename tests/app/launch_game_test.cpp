@@ -478,7 +478,11 @@ TEST_F(LaunchGame, AnEmulatorThatDoesNotStartStillHasTheStepsAfterTheRun) {
     const Launched run = launch(&game, "");
 
     EXPECT_EQ(run.result.outcome, LaunchOutcome::emulatorNotStarted);
-    EXPECT_TRUE(messages.shown.empty());
+    // The user is told why: the file may not be run.
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, kEmulatorNotStartedCaption);
+    EXPECT_NE(messages.shown[0].text.find("not marked as executable"), std::string::npos)
+        << messages.shown[0].text;
     EXPECT_EQ(run.watched.packing, SavePackResult::packed);
     const std::vector<std::string> left = {"Hero.zip", "IMAG0000.BMP"};
     EXPECT_EQ(namesIn(save()), left);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary DESTDIR and checks what lands there: the programs, the
-# menu entry, the icons, the AppStream metadata and the man pages; then runs the desktop-entry
+# menu entry, the icons, the AppStream metadata, the man pages and the manual; then runs the desktop-entry
 # and AppStream validators when they are installed.
 set -euo pipefail
 build="$1"
@@ -17,6 +17,9 @@ expected=(
   usr/share/man/man1/qvrtool.1
   usr/share/qvr/skins/DEFAULT.ZIP
   usr/share/qvr/skins/CONSOLE.ZIP
+  usr/share/doc/qvr/README.md
+  usr/share/doc/qvr/docs/glossary.md
+  usr/share/doc/qvr/docs/demo_home.png
 )
 for size in 16 24 32 48 64 128 256; do expected+=("usr/share/icons/hicolor/${size}x${size}/apps/qvr.png"); done
 failed=0

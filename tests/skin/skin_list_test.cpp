@@ -86,5 +86,14 @@ TEST(SkinSelection, StartsAtTheSecondEntryAndWraps) {
     EXPECT_EQ(findSkinEntry(entries, ""), 1u);
 }
 
+// The current skin is selected even where another skin's name begins with its name.
+TEST(SkinSelection, TheSkinOfThatVeryNameComesFirst) {
+    const auto entries = entriesNamed({"Alpha Skin", "Alpha Skin 2", "Default"});
+    EXPECT_EQ(findSkinEntry(entries, "Alpha Skin"), 0u);
+    EXPECT_EQ(findSkinEntry(entries, "Alpha Skin 2"), 1u);
+    EXPECT_EQ(findSkinEntry(entries, "Default"), 2u);
+    EXPECT_EQ(findSkinEntry(entries, "alpha skin"), 1u);  // no such name: the rule above
+}
+
 }  // namespace
 }  // namespace qvr

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 #include <QWindow>
@@ -19,12 +20,12 @@ class OpenedAddresses : public QObject {
 
 public:
     OpenedAddresses() {
-        QDesktopServices::setUrlHandler("https", this, "open");
-        QDesktopServices::setUrlHandler("mailto", this, "open");
+        for (const char* scheme : {"file", "https", "mailto"})
+            QDesktopServices::setUrlHandler(scheme, this, "open");
     }
     ~OpenedAddresses() override {
-        QDesktopServices::unsetUrlHandler("https");
-        QDesktopServices::unsetUrlHandler("mailto");
+        for (const char* scheme : {"file", "https", "mailto"})
+            QDesktopServices::unsetUrlHandler(scheme);
     }
     QStringList urls;
 
@@ -49,7 +50,11 @@ protected:
     QPoint webHome;
 };
 
-TEST_F(AboutDlgTest, TheWebLinkJumpsFivePixelsThenOpensThePage) {
+QString documentationFile(const char* name) {
+    return QUrl::fromLocalFile(documentationFolder() + "/" + name).toString();
+}
+
+TEST_F(AboutDlgTest, TheWebLinkJumpsFivePixelsThenOpensTheManual) {
     const QPoint home = link(about_ids::kWebLink)->pos();
     moveTo(about_ids::kWebLink);
     EXPECT_EQ(dialog.cursor().shape(), Qt::BitmapCursor);
@@ -57,18 +62,18 @@ TEST_F(AboutDlgTest, TheWebLinkJumpsFivePixelsThenOpensThePage) {
     EXPECT_EQ(link(about_ids::kWebLink)->pos(), home + QPoint(5, 5));
     EXPECT_TRUE(opened.urls.isEmpty());
     ASSERT_TRUE(waitForAddress());
-    EXPECT_EQ(opened.urls, QStringList{"https://qvr.example.org"});
+    EXPECT_EQ(opened.urls, QStringList{documentationFile("README.md")});
     EXPECT_EQ(link(about_ids::kWebLink)->pos(), home);
 }
 
-TEST_F(AboutDlgTest, TheMailLinkJumpsThreePixelsThenStartsAMail) {
+TEST_F(AboutDlgTest, TheMailLinkJumpsThreePixelsThenOpensTheGlossary) {
     const QPoint home = link(about_ids::kMailLink)->pos();
     moveTo(about_ids::kWebLink);
     moveTo(about_ids::kMailLink);  // the hover follows the pointer
     QTest::mousePress(&dialog, Qt::LeftButton, {}, link(about_ids::kMailLink)->geometry().center());
     EXPECT_EQ(link(about_ids::kMailLink)->pos(), home + QPoint(3, 3));
     ASSERT_TRUE(waitForAddress());
-    EXPECT_EQ(opened.urls, QStringList{"mailto:qvr@example.org?subject=QVR"});
+    EXPECT_EQ(opened.urls, QStringList{documentationFile("docs/glossary.md")});
     EXPECT_EQ(link(about_ids::kMailLink)->pos(), home);
 }
 
@@ -80,7 +85,7 @@ TEST_F(AboutDlgTest, MovingFromALinkOntoACreditLineEndsTheHover) {
     QWindow* window = dialog.windowHandle();
     QLabel* credit = nullptr;
     for (QLabel* label : dialog.findChildren<QLabel*>())
-        if (label->text() == "News, skins and updates on our web site:") credit = label;
+        if (label->text() == "Everything QVR does is told in its manual:") credit = label;
     ASSERT_NE(credit, nullptr);
 
     // No button held over from an earlier test, and a start away from the link: a move is one
@@ -95,6 +100,17 @@ TEST_F(AboutDlgTest, MovingFromALinkOntoACreditLineEndsTheHover) {
     QTest::qWait(200);
     EXPECT_TRUE(opened.urls.isEmpty());
     EXPECT_EQ(link(about_ids::kWebLink)->pos(), webHome);
+}
+
+// What the dialog shows is true: this build's version, and links to pages that are there; no
+// made-up address.
+TEST_F(AboutDlgTest, ShowsTheVersionAndThePagesThatComeWithQvr) {
+    QStringList texts;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains("QVR v" QVR_VERSION)) << texts.join(" | ").toStdString();
+    EXPECT_FALSE(texts.join(" ").contains("example")) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(QFileInfo::exists(documentationFolder() + "/README.md"));
+    EXPECT_TRUE(QFileInfo::exists(documentationFolder() + "/docs/glossary.md"));
 }
 
 TEST_F(AboutDlgTest, AClickAwayFromTheLinksDoesNothing) {

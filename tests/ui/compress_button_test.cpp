@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "support/rom_image_builder.h"
+#include "ui/compress_controller.h"
 #include "window_with_games.h"
 
 namespace qvr::test {
@@ -56,7 +57,41 @@ TEST_F(CompressButton, PacksWhileTheWindowPaintsThenScansAgain) {
     EXPECT_FALSE(shown(kCompressingCaption));
     EXPECT_TRUE(gameList()->hasFocus());
     EXPECT_FALSE(window->sharedSignals().BusyFlag);
-    EXPECT_TRUE(messages.shown.empty());
+    // The user is told what happened, and where the stray save file went.
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, "Compress");
+    const std::string& text = messages.shown[0].text;
+    EXPECT_EQ(text.rfind("3 games packed, 2 save archives written: ", 0), 0u) << text;
+    EXPECT_NE(text.find(" saved.\n1 file of no listed game moved to:\n\"" +
+                        home.file("SAVE/qvr_unmatched") + "\""),
+              std::string::npos)
+        << text;
+}
+
+TEST(CompressionSummary, SaysWhatWasDoneAndWhereFilesWent) {
+    CompressionResult nothing;
+    nothing.ran = true;
+    CompressionResult packed = nothing;
+    packed.archivesMade = 2;
+    packed.romArchivesMade = 1;
+    packed.bytesPacked = 3 * 1024 * 1024;
+    packed.bytesInArchives = 1024 * 1024;
+    packed.filesSetAside = 2;
+    CompressionResult bigger = nothing;  // tiny files grow in a zip: nothing is saved
+    bigger.archivesMade = bigger.romArchivesMade = 2;
+    bigger.bytesPacked = 100;
+    bigger.bytesInArchives = 300;
+    const struct {
+        CompressionResult result;
+        std::string text;
+    } cases[] = {
+        {nothing, "Nothing needed compressing."},
+        {packed,
+         "1 game packed, 1 save archive written: 2.00 MB saved.\n2 save files of games that "
+         "have a save archive already set aside in:\n\"/s/qvr_save_exists\""},
+        {bigger, "2 games packed, 0 save archives written: 0 bytes saved."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(compressionSummary(c.result, "/s"), c.text);
 }
 
 TEST_F(CompressButton, WhatWasNotCompressedIsToldInOneMessage) {

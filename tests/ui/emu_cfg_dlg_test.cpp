@@ -189,6 +189,26 @@ TEST(EmuCfgDlg, EverySliderStoresItsPositionAndShowsIt) {
     }
 }
 
+// Page Up crosses every slider's range in at most ten presses, and a small range still moves
+// one position at a time.
+TEST(EmuCfgDlg, PageUpCrossesEverySliderInAFewPresses) {
+    for (const SliderCase& slider : kSliders) {
+        SCOPED_TRACE(slider.id);
+        GameOptions options = openRecord();
+        optionBytes(options)[slider.offset] = uint8_t(slider.minimum);
+        auto dialog = thisGame(kDos, options, options);
+        auto* widget = at<QSlider>(*dialog, slider.id);
+        int presses = 0;
+        while (widget->value() < slider.maximum && presses < 200) {
+            QTest::keyClick(widget, Qt::Key_PageUp);
+            ++presses;
+        }
+        EXPECT_LE(presses, 10);
+        EXPECT_GE(presses, std::min(slider.maximum - slider.minimum, 5));
+        EXPECT_EQ(byteAt(dialog->workingOptions(), slider.offset), slider.maximum);
+    }
+}
+
 struct ListCase {
     int id;
     size_t offset;
@@ -386,7 +406,11 @@ TEST(EmuCfgDlg, SoundOffDisablesEverySoundControl) {
     for (int id : {1049, 1071, 1072, 1058, 1059, 1065, 1091, 1074, 1086, 1090, 1044, 1076,
                    1089, 1098, 1162, 1155, 1099, 1157, 1163, 1158, 1159, 1160, 1166, 1165})
         EXPECT_FALSE(enabled(*dialog, id)) << id;
+    // The disabled value box is no longer lit green on black.
+    const auto background = [&] { return at(*dialog, 1086)->grab().toImage().pixelColor(1, 1); };
+    EXPECT_NE(background(), QColor(Qt::black));
     click(*dialog, kSound);
+    EXPECT_EQ(background(), QColor(Qt::black));
     EXPECT_EQ(dialog->workingOptions().sound, 1);
     EXPECT_TRUE(enabled(*dialog, kVolume));
     EXPECT_TRUE(enabled(*dialog, kRaisePitchLevel));

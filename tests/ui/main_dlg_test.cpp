@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -136,8 +137,16 @@ TEST_F(MainDlgTest, FirstRunConfirmedStoresTheChoicesAndWritesTheSettings) {
     ASSERT_TRUE(loadSettings(home.file("qvr.cfg"), written));
     EXPECT_EQ(written.settings.emulatorExe, exe);
     EXPECT_EQ(written.settings.showJapanese, 0);
-    EXPECT_TRUE(platform::folderExists(home.file("SAVE")));
-    EXPECT_TRUE(platform::folderExists(home.file("SNAP")));
+    for (const char* folder : {"GAMES", "SAVE", "SNAP", "SKINS"})
+        EXPECT_TRUE(platform::folderExists(home.file(folder))) << folder;
+    // The empty list says where the games go; the first Scan finds the folder, and no game.
+    const auto* hint = window->findChild<QLabel*>("emptyListHint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->isHidden());
+    EXPECT_TRUE(hint->text().contains(QString::fromStdString(home.file("GAMES"))));
+    findControl<QPushButton>(window.get(), kScan)->click();
+    EXPECT_EQ(messages.shown, std::vector<Message>{kFirstRunMessage});
+    EXPECT_FALSE(hint->isHidden());
 }
 
 // At the first run no emulator is configured yet: a new save folder is written into no

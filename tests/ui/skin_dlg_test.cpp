@@ -111,21 +111,24 @@ TEST_F(SkinDlgTest, CancelAndOkWithoutAChoiceKeepTheSkin) {
     }
 }
 
-TEST_F(SkinDlgTest, ColoursDatDumpsTheWindowsColoursIntoTheWorkFolder) {
-    auto dialog = open();
-    click(dialog.get(), kColoursDat);  // no work folder yet
-    std::filesystem::create_directories(skinWorkFolder(settings.saveDirectory));
-    home.write("SAVE/qvrskintmp/COLOURS.DAT", std::string("old"));
-    platform::setReadOnly(home.file("SAVE/qvrskintmp/COLOURS.DAT"));
-    click(dialog.get(), kColoursDat);
+// The dump lasts: it is kept beside the skins under the current skin's name, where neither a
+// change of skin nor the close (both empty the skin work folder) takes it away.
+TEST_F(SkinDlgTest, ColoursDatKeepsTheWindowsColoursBesideTheSkins) {
+    settings.skinsDirectory = home.file("NO_SKINS");
+    click(open().get(), kColoursDat);
+    settings.skinsDirectory = home.file("SKINS");
+    home.write("SKINS/default_COLOURS.DAT", std::string("old"));
+    platform::setReadOnly(home.file("SKINS/default_COLOURS.DAT"));
+    click(open().get(), kColoursDat);
 
-    const std::string path = skinWorkFolder(settings.saveDirectory) + "/colours.dat";
+    const std::string path = home.file("SKINS/default_COLOURS.DAT");
     EXPECT_EQ(
         messages.shown,
         (std::vector<Message>{
             {"Error!\rCould not create colours file!", "Create Colours.dat"},
             {"Current colours successfully dumped:\r\"" + path + "\"", "Create Colours.dat"}}));
-    EXPECT_EQ(readColoursFile(home.file("SAVE/qvrskintmp/COLOURS.DAT")), scheme);
+    EXPECT_EQ(readColoursFile(path), scheme);
+    EXPECT_FALSE(std::filesystem::exists(skinWorkFolder(settings.saveDirectory)));
 }
 
 }  // namespace
