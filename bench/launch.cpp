@@ -7,6 +7,7 @@
 // one that holds 200 snapshots of the game and 8,000 of other games, in alternate rounds.
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -133,6 +134,8 @@ Round oneRound(AppState& app, RomInfo& game, const test::TestFolder& dir, bool f
     fs::create_directory(dir.file("snap"));
     writeSaveArchive(dir.file("save/Hero.zip"));
     if (fullSnapshots) fillSnapshotFolder(dir);
+    // What the round made goes to the disk first: the launch's own flush must not pay for it.
+    ::sync();
 
     SharedSignals signals;
     SaveDataWatcher watcher(signals);

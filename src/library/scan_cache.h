@@ -83,7 +83,6 @@ public:
     // remembered, removes the file instead.
     platform::WriteResult save(const std::string& path) const;
 
-    size_t remembered() const { return next_.size(); }
     // The files whose findings the scan took from here instead of reading them.
     void countReused() { ++reused_; }
     int reused() const { return reused_; }
