@@ -94,6 +94,7 @@ TEST_F(DefaultOptionsLifecycle, SaveFolderGoesIntoTheCurrentEmulatorsTextFileOnl
 
 TEST_F(DefaultOptionsLifecycle, StartUpGivesSaveFilesLeftUnderADosAliasTheirNamesBack) {
     state.programFolder = dir.path();
+    state.settings().saveDirectory = dir.file("saves");
     dir.write("saves/Long Game Name.srm", "battery");
     swapToAlias(dosNameJournalPath(dir.path()), dir.file("saves"), "Long Game Name.smc",
                 "LONGGA~1.SMC");

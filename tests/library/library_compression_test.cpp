@@ -53,6 +53,7 @@ struct Case {
     std::vector<std::pair<std::string, std::string>> moved;                  // from, to
     bool hideJapanese = false;
     bool saveFolderIsRomFolder = false;
+    std::vector<std::string> reported = {};  // what each failure names
 };
 
 const Case kCases[] = {
@@ -113,12 +114,14 @@ const Case kCases[] = {
      .archives = {{"roms/Café Olé.zip", {"Café Olé.smc"}},
                   {"save/Café Olé.zip", {"CAFÉ OLÉ.SRM", "CAFÉ OLÉ.zst"}}},
      .moved = {}},
-    {.what = "an existing ROM archive is left as it is, and so is the raw ROM",
+    {.what = "an existing ROM archive is left as it is, and so is the raw ROM it does not hold, "
+             "which is reported",
      .files = {"roms/Game.smc", "roms/Game.zip"},
      .games = {{"Game.smc"}},
      .after = {"roms/Game.smc", "roms/Game.zip"},
      .archives = {},
-     .moved = {}},
+     .moved = {},
+     .reported = {"Game.smc (ROM)"}},
     {.what = "a save folder that is the ROM folder: the new ROM archive counts as the save archive",
      .files = {"roms/Game.smc", "roms/Game.srm"},
      .games = {{"Game.smc"}},
@@ -145,7 +148,9 @@ TEST_P(CompressCases, EveryFileEndsWhereItBelongsWithEveryByte) {
     // Archives are packed one at a time or several at once: the outcome is the same.
     const CompressionResult result = compress(c.what[0] % 2 == 0 ? 1 : 4);
 
-    EXPECT_TRUE(result.failures.empty());
+    std::vector<std::string> reported;
+    for (const CompressionFailure& failure : result.failures) reported.push_back(failure.what);
+    EXPECT_EQ(reported, c.reported);
     test::expectNothingLost(before, dir.path());
     EXPECT_EQ(filesBelow(dir.path()), c.after);
     for (const auto& [zip, entries] : c.archives) {
