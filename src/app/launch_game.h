@@ -57,16 +57,16 @@ struct LaunchServices {
 };
 
 enum class LaunchOutcome {
-    noGameSelected,      // message shown; nothing else happened
-    romNotFound,         // message shown; nothing else happened
-    saveFolderBusy,      // another launch plays from the save folder: message shown; nothing
-                         // else happened
-    romInSaveFolder,     // the save folder holds a ROM by the name of the game's save files:
-                         // message shown; nothing else happened
-    emulatorNotStarted,  // the steps after the run ran at once; or, when the runner's program
-                         // is missing or the general settings could not be recorded, its
-                         // message was shown and nothing else happened
-    played,              // the emulator ran and ended
+    noGameSelected,          // message shown; nothing else happened
+    romNotFound,             // message shown; nothing else happened
+    saveFolderBusy,          // another launch plays from the save folder: message shown; nothing
+                             // else happened
+    romInSaveFolder,         // the save folder holds a ROM by the name of the game's save files:
+                             // message shown; nothing else happened
+    emulatorNotStarted,      // the steps after the run ran at once; or, when the runner's program
+                             // is missing or the general settings could not be recorded, its
+                             // message was shown and nothing else happened
+    played,                  // the emulator ran and ended
     saveArchiveNotUnpacked,  // the save folder took no more of the save archive: what was
                              // unpacked is removed, the archive is as it was, a message says
                              // why, and the emulator was not started
