@@ -1,6 +1,7 @@
 #include "app/journal_file.h"
 
 #include "platform/file_system.h"
+#include "platform/text_fields.h"
 
 namespace qvr {
 
@@ -15,14 +16,7 @@ std::optional<std::vector<std::string>> readJournal(const std::string& path,
     const auto bytes = platform::readWholeFile(path, kMaxJournalSize);
     if (!bytes) return std::nullopt;
     const std::string text(bytes->begin(), bytes->end());
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find('\0', start);
-        fields.push_back(text.substr(start, end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
+    std::vector<std::string> fields = platform::splitFields(text, '\0');
     if (fields.front() != mark) return std::nullopt;
     fields.erase(fields.begin());
     return fields;

@@ -8,6 +8,7 @@
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
 #include "platform/name_case.h"
+#include "platform/text_fields.h"
 
 namespace qvr {
 
@@ -93,14 +94,7 @@ std::string journalText(const DosNameSwap& swap) {
 }
 
 bool parseJournal(const std::string& text, DosNameSwap& swap) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find('\0', start);
-        fields.push_back(text.substr(start, end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
+    const std::vector<std::string> fields = platform::splitFields(text, '\0');
     if (fields.size() < 4 || fields[0] != kJournalMark || fields[1].empty() ||
         !std::all_of(fields.begin() + 2, fields.end(), isPlainName))
         return false;
