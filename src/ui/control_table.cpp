@@ -244,8 +244,14 @@ bool readNumber(const BuiltControl& control, int& value) {
     }
 }
 
+// A stored text longer than the box takes (an older qvr.cfg, or one edited by hand) is shown
+// whole rather than cut: the box would otherwise hand the cut text back when the dialog closes.
 void showText(const BuiltControl& control, const std::string& text) {
-    if (auto* edit = qobject_cast<QLineEdit*>(control.widget)) edit->setText(toText(text));
+    auto* edit = qobject_cast<QLineEdit*>(control.widget);
+    if (!edit) return;
+    const QString shown = toText(text);
+    if (shown.size() > edit->maxLength()) edit->setMaxLength(int(shown.size()));
+    edit->setText(shown);
 }
 
 bool readText(const BuiltControl& control, std::string& text) {

@@ -250,6 +250,18 @@ TEST_F(FrontendCfgDlgTest, APathLongerThan260CharactersIsRefusedNotCut) {
                                      "260 characters of them.",
                                      "Invalid switches"}}));
     EXPECT_FALSE(accepted(*dialog));
+
+    // Switches stored longer than the box takes are shown whole, and OK says so, rather than
+    // handing them back cut.
+    settings.romPath = home.file("roms");
+    settings.extraSwitches = std::string(300, 'v');
+    auto stored = open();
+    EXPECT_EQ(findControl<QLineEdit>(stored.get(), kExtraSwitches)->text().size(), 300);
+    messages.shown.clear();
+    click(*stored, kOk);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown.front().caption, "Invalid switches");
+    EXPECT_FALSE(accepted(*stored));
 }
 
 TEST_F(FrontendCfgDlgTest, BrowseKeepsTextTypedIntoTheSwitches) {
