@@ -1,5 +1,5 @@
-// qvr.cfg: any file loads (a short one leaves later fields zero), keeps within the texts'
-// limits, and what is loaded is written back to bytes that load to the same contents.
+// qvr.cfg: any file loads (a short one leaves later fields zero), keeps within the stored
+// texts' limit, and what is loaded is written back to bytes that load to the same contents.
 #include "app/settings_file.h"
 #include "support/fuzz_target.h"
 
@@ -24,10 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace qvr;
     const SettingsFileContents loaded = decodeSettings(std::vector<uint8_t>(data, data + size));
     const FrontendSettings& s = loaded.settings;
-    for (const std::string* path : {&s.romPath, &s.extraSwitches, &s.snapshotPath, &s.emulatorExe,
-                                    &s.saveDirectory, &s.skinsDirectory, &s.skinFile})
-        fuzz::check(path->size() <= kMaxPathLength, "a path longer than its field");
-    fuzz::check(s.skinName.size() <= kMaxSkinNameLength, "a skin name longer than its field");
+    for (const std::string* text : {&s.romPath, &s.extraSwitches, &s.snapshotPath, &s.emulatorExe,
+                                    &s.saveDirectory, &s.skinsDirectory, &s.skinFile, &s.skinName})
+        fuzz::check(text->size() <= kMaxStoredTextLength, "a text longer than any stored one");
     const std::vector<uint8_t> written = encodeSettings(loaded);
     fuzz::check(encodeSettings(decodeSettings(written)) == written,
                 "settings do not survive a write and a load");

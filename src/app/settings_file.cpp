@@ -19,12 +19,6 @@ std::string* textFields(FrontendSettings& s, size_t i) {
 }
 constexpr size_t kTextCount = 8;
 
-// The dialogs give no text longer than 260 characters (50 for the skin name), yet a file that
-// already holds a longer one (written by hand, or on a system whose paths are longer) keeps it
-// whole: it is read and written back as it is, never cut without a word. Only a text longer
-// than any path this system takes is damage, and keeps its first characters.
-constexpr size_t kMaxStoredTextLength = 4096;
-
 // A text as stored: a 32-bit length and the bytes. An over-long text keeps its first
 // `limit` characters; one that runs past the end of the file is lost with everything after it.
 std::string readText(ByteReader& in, size_t limit) {

@@ -10,6 +10,12 @@
 
 namespace qvr {
 
+// The dialogs give no text longer than 260 characters (50 for the skin name), yet a file that
+// already holds a longer one (written by hand, or on a system whose paths are longer) keeps it
+// whole: it is read and written back as it is, never cut without a word. Only a text longer
+// than any path this system takes is damage, and keeps its first characters.
+inline constexpr size_t kMaxStoredTextLength = 4096;
+
 // Reads qvr.cfg at `path`, its name found without regard to case. False when it cannot be opened; a
 // file that ends early leaves every later field zero. A stored text longer than its field (260
 // characters for paths, 50 for the skin name) is kept whole, up to 4,096 characters, and written
