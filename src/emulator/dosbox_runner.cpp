@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
+#include "platform/single_instance.h"
 
 namespace qvr {
 
@@ -78,14 +78,8 @@ void clearRunFolder(const std::string& path) {
 class RunFolder {
 public:
     explicit RunFolder(std::string path)
-        : path_(std::move(path)),
-          lock_(::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) {
-        if (lock_ >= 0) ::flock(lock_, LOCK_EX | LOCK_NB);
-    }
-    ~RunFolder() {
-        clearRunFolder(path_);
-        if (lock_ >= 0) ::close(lock_);
-    }
+        : path_(std::move(path)), lock_(path_, platform::ExclusiveLock::Target::folder) {}
+    ~RunFolder() { clearRunFolder(path_); }
     RunFolder(const RunFolder&) = delete;
     RunFolder& operator=(const RunFolder&) = delete;
 
@@ -105,7 +99,7 @@ public:
 
 private:
     std::string path_;
-    int lock_ = -1;
+    platform::ExclusiveLock lock_;
 };
 
 class DosBoxRunner : public EmulatorRunner {
@@ -220,14 +214,12 @@ int removeStaleDosBoxRunFolders() {
         const auto age = std::chrono::system_clock::now() -
                          std::chrono::system_clock::from_time_t(folder.st_mtime);
         if (age < platform::kStaleTemporaryAge) continue;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) continue;
         // A live run holds its folder locked.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        if (const platform::ExclusiveLock probe(path, platform::ExclusiveLock::Target::folder);
+            probe.held()) {
             clearRunFolder(path);
             removed += platform::folderExists(path) ? 0 : 1;
         }
-        ::close(fd);
     }
     return removed;
 }
