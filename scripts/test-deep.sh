@@ -29,7 +29,10 @@ scripts/check_layers.sh
 deep="$root/build-deep"
 stage "clang build: warnings as errors, AddressSanitizer, UndefinedBehaviorSanitizer, fuzz targets (log: $deep/build.log)"
 mkdir -p "$deep"
-CC=clang CXX=clang++ QVR_BUILD_LOG="$deep/build.log" scripts/build.sh "$deep" \
+# No precompiled headers here: clang's build of them names the header by its absolute path in an
+# argument ccache cannot rewrite, so every new checkout would miss the compiler cache entirely;
+# without them, the cache serves this build from any checkout (GCC's builds keep theirs).
+CC=clang CXX=clang++ QVR_BUILD_LOG="$deep/build.log" scripts/build.sh "$deep" -DQVR_PCH=OFF \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
   -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" \
   -DQVR_WERROR=ON -DQVR_FUZZ=ON -DQVR_BUILD_UI=ON -DQVR_BUILD_BENCH=ON -- all benchmarks
