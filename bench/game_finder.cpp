@@ -1,5 +1,6 @@
 // Finding a game in a list of 10,000: the time each keystroke takes, in the core (the folded
-// keys compared) and, with the user interface built, in the window (the list refilled).
+// keys compared) and, with the user interface built, in the window (the rows that change hidden
+// or shown, the list laid out and painted again).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,11 +11,11 @@
 
 #ifdef QVR_BENCH_UI
 #include <QApplication>
-#include <QListWidget>
 #include <QTest>
 
 #include "model/user_interaction.h"
 #include "ui/find_field.h"
+#include "ui/game_list_box.h"
 #include "ui/main_dlg.h"
 #include "ui/path_picker.h"
 #endif
@@ -119,21 +120,21 @@ int main(int argc, char** argv) {
         window.initMainWindow();
         window.show();
         window.openFind();
-        auto* list = window.findChild<QListWidget*>("1000");
+        auto* list = window.findChild<GameListBox*>("1000");
         Keystrokes typing;
         for (char c : typed)
             typing.add(elapsedMs([&] {
                 QTest::keyClick(window.findField(), c);
                 QApplication::processEvents();
             }));
-        print("find (window, list refilled)", typing, size_t(list->count()));
+        print("find (window)", typing, size_t(list->shownCount()));
         Keystrokes erasing;
         for (size_t i = 0; i < typed.size(); ++i)
             erasing.add(elapsedMs([&] {
                 QTest::keyClick(window.findField(), Qt::Key_Backspace);
                 QApplication::processEvents();
             }));
-        print("erase (window, list refilled)", erasing, size_t(list->count()));
+        print("erase (window)", erasing, size_t(list->shownCount()));
     }
     platform::setCurrentFolder(previous);
 #endif
