@@ -281,12 +281,15 @@ TEST_P(GameListLooks, Screenshots) {
         });
         findControl<QPushButton>(window.get(), kSkins)->click();
         ASSERT_EQ(window->appState().settings().skinName, "Console");
+        window->activateWindow();  // back from the dialog, for the window's shortcuts
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
     EXPECT_EQ(window->backgroundPicture().isNull(), GetParam() == Look::plain);
     const auto end = std::chrono::system_clock::now();
     for (const QString& name : {kPokemon, QString("Zelda.smc")}) {
         highlight(name);
         QTest::keyClick(list(), Qt::Key_D, Qt::ControlModifier);
+        ASSERT_TRUE(window->appState().marks.isFavourite(gameOn(name))) << name.toStdString();
     }
     window->appState().marks.recordRun(gameOn(list()->currentItem()),
                                        end - std::chrono::minutes(83), end);
