@@ -29,9 +29,9 @@ using namespace main_ids;
 
 class GameListFind : public ::testing::Test {
 protected:
-    // `skinned`: the window in the first-run skin (its work folder in the save folder), not
-    // the plain look.
-    explicit GameListFind(bool skinned = false) : inHome(home.path()) {
+    // With `skinFile`, the window as a user who has run QVR before sees it: the colours the
+    // first start kept in qvr.cfg, that skin ("NONE.ZIP": the plain look) and its work folder.
+    explicit GameListFind(const char* skinFile = nullptr) : inHome(home.path()) {
         const std::pair<const char*, const char*> games[] = {
             {"Super Mario World.smc", "SUPER MARIOWORLD"},
             {"Pok\xC3\xA9mon Vert.smc", "POKEMON GREEN"},
@@ -43,9 +43,10 @@ protected:
             home.write(std::string("GAMES/") + name,
                        RomImageBuilder().title(title).country(1).variedFiller(seed++).build());
         SettingsFileContents config = configuredSettings(home.path());
-        if (skinned) {
+        if (skinFile) {
             home.write("SAVE/keep", std::string());
             config.colourScheme = defaultSkinColours();
+            config.settings.skinFile = skinFile;
         }
         writeSettingsFile(home.path(), config, 0);
         window = std::make_unique<CMainDlg>(std::make_unique<SharedSignals>(), messages, pickers);
@@ -266,7 +267,7 @@ const char* pictureSuffix(Look look) {
 
 class GameListLooks : public GameListFind, public ::testing::WithParamInterface<Look> {
 protected:
-    GameListLooks() : GameListFind(GetParam() != Look::plain) {}
+    GameListLooks() : GameListFind(GetParam() == Look::plain ? "NONE.ZIP" : "DEFAULT.ZIP") {}
 };
 
 // The find field narrowing the list, and a favourite's star with the play history tooltip, in
