@@ -1,8 +1,10 @@
 // Finding a game in a list of 10,000: the time each keystroke takes, in the core (the folded
-// keys compared) and, with the user interface built, in the window (the list refilled).
+// keys compared) and, with the user interface built, in the window (the rows that change hidden
+// or shown, the list laid out and painted again).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <random>
@@ -10,11 +12,11 @@
 
 #ifdef QVR_BENCH_UI
 #include <QApplication>
-#include <QListWidget>
 #include <QTest>
 
 #include "model/user_interaction.h"
 #include "ui/find_field.h"
+#include "ui/game_list_box.h"
 #include "ui/main_dlg.h"
 #include "ui/path_picker.h"
 #endif
@@ -32,12 +34,23 @@ namespace {
 constexpr int kGames = 10000;
 const char* const kTyped = "super mario";
 
-double elapsedMs(const std::function<void()>& work) {
+// The processor time of a piece of work beside its wall time: on a shared machine the wall time
+// also counts the time other programs had the processor.
+struct Spent {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+Spent spentOn(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
     work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
+    return {
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+        1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC};
 }
+
+double elapsedMs(const std::function<void()>& work) { return spentOn(work).wallMs; }
 
 GameLibrary makeLibrary() {
     std::mt19937 rng(11);
@@ -61,21 +74,30 @@ GameLibrary makeLibrary() {
 }
 
 struct Keystrokes {
-    double worst = 0;
-    double total = 0;
+    Spent worst;
+    Spent total;
     int count = 0;
-    void add(double ms) {
-        worst = std::max(worst, ms);
-        total += ms;
+    void add(double ms) { add(Spent{ms, ms}); }
+    void add(Spent spent) {
+        worst.wallMs = std::max(worst.wallMs, spent.wallMs);
+        worst.cpuMs = std::max(worst.cpuMs, spent.cpuMs);
+        total.wallMs += spent.wallMs;
+        total.cpuMs += spent.cpuMs;
         ++count;
     }
 };
 
 void print(const char* what, const Keystrokes& keys, size_t found) {
     std::printf(
-        "%-28s worst %6.2f ms, mean %6.2f ms per keystroke (%d keys, %zu found)   "
+        "%-16s worst %6.2f ms, mean %6.2f ms per keystroke (%d keys, %zu found)   "
         "goal: < 16 ms\n",
-        what, keys.worst, keys.total / keys.count, keys.count, found);
+        what, keys.worst.wallMs, keys.total.wallMs / keys.count, keys.count, found);
+}
+
+void printWithCpu(const char* what, const Keystrokes& keys, size_t found) {
+    print(what, keys, found);
+    std::printf("%-16s worst %6.2f ms, mean %6.2f ms of processor time per keystroke\n", "",
+                keys.worst.cpuMs, keys.total.cpuMs / keys.count);
 }
 
 }  // namespace
@@ -119,21 +141,22 @@ int main(int argc, char** argv) {
         window.initMainWindow();
         window.show();
         window.openFind();
-        auto* list = window.findChild<QListWidget*>("1000");
+        auto* list = window.findChild<GameListBox*>("1000");
+        // A keystroke as the user sees it: the key, the events it causes, and the list laid out
+        // and painted again (forced, so that no paint is left for after the clock stops).
+        const auto keystroke = [&](auto key) {
+            return spentOn([&] {
+                QTest::keyClick(window.findField(), key);
+                QApplication::processEvents();
+                list->viewport()->repaint();
+            });
+        };
         Keystrokes typing;
-        for (char c : typed)
-            typing.add(elapsedMs([&] {
-                QTest::keyClick(window.findField(), c);
-                QApplication::processEvents();
-            }));
-        print("find (window, list refilled)", typing, size_t(list->count()));
+        for (char c : typed) typing.add(keystroke(c));
+        printWithCpu("find (window)", typing, size_t(list->shownCount()));
         Keystrokes erasing;
-        for (size_t i = 0; i < typed.size(); ++i)
-            erasing.add(elapsedMs([&] {
-                QTest::keyClick(window.findField(), Qt::Key_Backspace);
-                QApplication::processEvents();
-            }));
-        print("erase (window, list refilled)", erasing, size_t(list->count()));
+        for (size_t i = 0; i < typed.size(); ++i) erasing.add(keystroke(Qt::Key_Backspace));
+        printWithCpu("erase (window)", erasing, size_t(list->shownCount()));
     }
     platform::setCurrentFolder(previous);
 #endif

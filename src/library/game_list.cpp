@@ -42,8 +42,11 @@ std::vector<GameListItem> buildGameList(const GameLibrary& library,
                                         const FrontendSettings& settings) {
     std::vector<GameListItem> items;
     items.reserve(library.games.size());
-    for (const auto& game : library.games)
-        if (isListed(*game, settings)) items.push_back({displayName(*game, settings), game.get()});
+    for (size_t position = 0; position < library.games.size(); ++position) {
+        const RomInfo& game = *library.games[position];
+        if (isListed(game, settings))
+            items.push_back({displayName(game, settings), &game, position});
+    }
     std::stable_sort(items.begin(), items.end(), [](const GameListItem& a, const GameListItem& b) {
         return listTextLess(a.text, b.text);
     });

@@ -1,6 +1,7 @@
 #pragma once
 // The rules behind the game list: which records are listed, under which text, in which order,
 // which item is selected, and the library-size text.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace qvr {
 struct GameListItem {
     std::string text;
     const RomInfo* game = nullptr;
+    size_t position = 0;  // the record's place in library.games: how the window's list names it
 };
 
 // A record is listed when (showJapanese and Japanese) or (showNonJapanese and not Japanese).

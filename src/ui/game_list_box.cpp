@@ -49,4 +49,35 @@ bool GameListBox::viewportEvent(QEvent* event) {
     return true;
 }
 
+void GameListBox::showOnlyRows(const std::vector<size_t>& rows) {
+    auto next = rows.begin();
+    for (int row = 0; row < count(); ++row) {
+        const bool shown = next != rows.end() && *next == size_t(row);
+        if (shown) ++next;
+        // Only the rows that change: each change is a step of the view's next layout.
+        if (isRowHidden(row) == shown) setRowHidden(row, !shown);
+    }
+}
+
+int GameListBox::shownCount() const {
+    int shown = 0;
+    for (int row = 0; row < count(); ++row) shown += isRowHidden(row) ? 0 : 1;
+    return shown;
+}
+
+int GameListBox::shownRow(int n) const {
+    if (n < 0) return -1;
+    for (int row = 0; row < count(); ++row)
+        if (!isRowHidden(row) && n-- == 0) return row;
+    return -1;
+}
+
+// The type-ahead of a list view finds hidden rows too; a hidden game must never be the one
+// highlighted, since Enter would launch a game the user cannot see.
+void GameListBox::keyboardSearch(const QString& search) {
+    const QModelIndex before = currentIndex();
+    QListWidget::keyboardSearch(search);
+    if (currentIndex().isValid() && isRowHidden(currentIndex().row())) setCurrentIndex(before);
+}
+
 }  // namespace qvr

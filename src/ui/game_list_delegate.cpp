@@ -2,8 +2,6 @@
 
 #include <QPainter>
 
-#include "model/rom_info.h"
-
 namespace qvr {
 
 GameListDelegate::GameListDelegate(QObject* parent, IsFavourite isFavourite)
@@ -13,8 +11,7 @@ QString GameListDelegate::favouriteMark() { return QString(QChar(0x2605)); }  //
 
 void GameListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
-    const auto* game = index.data(Qt::UserRole).value<const RomInfo*>();
-    if (!game || !isFavourite_(game)) {
+    if (!isFavourite_(index)) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }

@@ -6,11 +6,9 @@
 
 namespace qvr {
 
-struct RomInfo;
-
 class GameListDelegate : public QStyledItemDelegate {
 public:
-    using IsFavourite = std::function<bool(const RomInfo* game)>;
+    using IsFavourite = std::function<bool(const QModelIndex& line)>;
     GameListDelegate(QObject* parent, IsFavourite isFavourite);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -156,7 +156,7 @@ private:
     void buildListTools();
     void refreshListView(bool narrowing);
     void showFoundGames(bool narrowing);
-    void showRomCount();
+    void showRomCount(size_t shown);
     int savedSelectionIndex() const;
     void openGameFolder();
     void copyGamePath();
@@ -166,6 +166,7 @@ private:
     void selectGame(int index);
     int selectedRow() const;
     const RomInfo* selectedGame() const;
+    const RomInfo* gameOf(const QListWidgetItem* item) const;
     void showSelectedGame();
     void handOverToPreview(const std::string& fileName);
     void focusGameList();

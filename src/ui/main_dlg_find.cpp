@@ -24,10 +24,6 @@ using namespace main_ids;
 
 QString toText(const std::string& bytes) { return QString::fromLocal8Bit(bytes); }
 
-const RomInfo* gameOf(const QListWidgetItem* item) {
-    return item ? item->data(Qt::UserRole).value<const RomInfo*>() : nullptr;
-}
-
 QAction* addShortcut(QWidget* window, const QString& text, const QKeySequence& keys) {
     auto* action = new QAction(text, window);
     action->setShortcut(keys);
@@ -44,8 +40,9 @@ void CMainDlg::buildListTools() {
     connect(findField_, &QLineEdit::textChanged, this, [this] { showFoundGames(true); });
     connect(findField_, &FindField::closeRequested, this, &CMainDlg::closeFind);
 
-    gameList_->setItemDelegate(new GameListDelegate(gameList_, [this](const RomInfo* game) {
-        return state_ && state_->marks.isFavourite(*game);
+    gameList_->setItemDelegate(new GameListDelegate(gameList_, [this](const QModelIndex& line) {
+        const RomInfo* game = gameOf(gameList_->item(line.row()));
+        return game && state_->marks.isFavourite(*game);
     }));
     gameList_->setToolTipNote([this](const QListWidgetItem* item) { return gameNote(item); });
     gameList_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -113,51 +110,51 @@ void CMainDlg::setRecentlyPlayed(bool on) {
     refreshListView(true);
 }
 
-// The games the views keep, then those the find field finds among them.
+// The list refilled with the games the views keep, the highlight kept on the same game while
+// it stays in the list, then narrowed to those the find field finds among them.
 void CMainDlg::refreshListView(bool narrowing) {
+    const RomInfo* highlighted = selectedGame();
     viewItems_ = listed_;
     if (favouritesOnlyAction_->isChecked()) viewItems_ = favouritesOnly(viewItems_, state_->marks);
     if (recentAction_->isChecked()) viewItems_ = recentlyPlayed(viewItems_, state_->marks);
     finder_ = std::make_unique<GameFinder>(viewItems_);
+    fillGameList(viewItems_);
+    const auto kept =
+        std::find_if(viewItems_.begin(), viewItems_.end(),
+                     [&](const GameListItem& item) { return item.game == highlighted; });
+    if (highlighted && kept != viewItems_.end()) {
+        const QSignalBlocker quiet(gameList_);
+        gameList_->setCurrentRow(int(kept - viewItems_.begin()));
+    }
     showFoundGames(narrowing);
 }
 
-// The list refilled with the games found, the highlight kept on the same game while it stays
-// listed. Otherwise, while the user narrows the list, the first game is highlighted and shown;
-// a list being filled leaves the choice to its caller.
+// Only the games found stay shown, the highlight kept on the same game while it stays shown.
+// Otherwise, while the user narrows the list, the first game found is highlighted and shown; a
+// list being filled leaves the choice to its caller.
 void CMainDlg::showFoundGames(bool narrowing) {
     if (!finder_) return;  // no library to show (a scan is replacing it)
-    const RomInfo* highlighted = selectedGame();
-    std::vector<GameListItem> shown;
     const std::vector<size_t> found = finder_->find(findField_->text().toLocal8Bit().toStdString());
-    shown.reserve(found.size());
-    for (size_t i : found) shown.push_back(viewItems_[i]);
-    {
-        const QSignalBlocker quiet(gameList_);
-        gameList_->clear();
-    }
-    fillGameList(shown);
-    showRomCount();
-    if (shown.empty()) return;
-    const auto kept = std::find_if(shown.begin(), shown.end(), [&](const GameListItem& item) {
-        return item.game == highlighted;
-    });
-    if (kept != shown.end()) {
-        const QSignalBlocker quiet(gameList_);
-        gameList_->setCurrentRow(int(kept - shown.begin()));
-        gameList_->scrollToItem(gameList_->currentItem());
+    gameList_->showOnlyRows(found);
+    showRomCount(found.size());
+    const int row = selectedRow();
+    if (row >= 0 && !gameList_->isRowHidden(row)) {
+        gameList_->scrollToItem(gameList_->item(row));
         return;
     }
-    if (!narrowing) return;
+    if (row >= 0) {  // a hidden game is no longer the one that Enter or a menu command takes
+        const QSignalBlocker quiet(gameList_);
+        gameList_->setCurrentRow(-1);
+    }
+    if (found.empty() || !narrowing) return;
     selectGame(0);
     showSelectedGame();
     preview_->selectionChanged();
 }
 
 // "%d" as ever; while the list is narrowed, the games shown of the games listed.
-void CMainDlg::showRomCount() {
-    const int shown = gameList_->count();
-    const int listed = int(listed_.size());
+void CMainDlg::showRomCount(size_t shown) {
+    const size_t listed = listed_.size();
     findControl<QLineEdit>(this, kRomCount)
         ->setText(shown == listed ? QString::number(shown)
                                   : QStringLiteral("%1/%2").arg(shown).arg(listed));
@@ -167,7 +164,7 @@ void CMainDlg::showRomCount() {
 int CMainDlg::savedSelectionIndex() const {
     const RomInfo* game = selectedGame();
     for (size_t i = 0; i < listed_.size(); ++i)
-        if (listed_[i].game == game) return int(i);
+        if (game && listed_[i].game == game) return int(i);
     return gameList_->currentRow();
 }
 

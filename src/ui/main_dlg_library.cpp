@@ -17,13 +17,7 @@ namespace {
 
 using namespace main_ids;
 
-constexpr int kGameRole = Qt::UserRole;
-
 QString toText(const std::string& bytes) { return QString::fromLocal8Bit(bytes); }
-
-const RomInfo* gameOf(const QListWidgetItem* item) {
-    return item ? item->data(kGameRole).value<const RomInfo*>() : nullptr;
-}
 
 }  // namespace
 
@@ -40,7 +34,7 @@ LibraryLoadResult CMainDlg::loadLibrary(bool reload) {
     showListedLibrary();
     preview_->libraryChanged(library.gameCount());
 
-    const int index = initialSelection(gameList_->count(), settings().selectedIndex, reload);
+    const int index = initialSelection(gameList_->shownCount(), settings().selectedIndex, reload);
     if (index >= 0) {
         selectGame(index);
         showSelectedGame();
@@ -59,7 +53,6 @@ void CMainDlg::clearLibraryTexts() {
 // The listed games, the library size and the number of listed games.
 void CMainDlg::showListedLibrary() {
     const GameLibrary& library = state_->library;
-    gameList_->clear();
     listed_ = buildGameList(library, settings());
     refreshListView(false);
     findControl<QLineEdit>(this, kLibrarySize)
@@ -91,7 +84,8 @@ void CMainDlg::showEmptyListHint() {
     emptyListHint_->setVisible(!hint.isEmpty());
 }
 
-// The list's items point into a library that is about to go.
+// The library is about to go. The list's items name places in it that the next library gives
+// to other games, so they go with it, as does everything that points into it.
 void CMainDlg::forgetListedGames() {
     gameList_->clear();
     listed_.clear();
@@ -101,20 +95,32 @@ void CMainDlg::forgetListedGames() {
 
 void CMainDlg::fillGameList(const std::vector<GameListItem>& items) {
     const QSignalBlocker quiet(gameList_);
+    gameList_->clear();
     QStringList texts;
     texts.reserve(qsizetype(items.size()));
     for (const GameListItem& listed : items) texts.push_back(toText(listed.text));
-    const int first = gameList_->count();
     gameList_->addItems(texts);
     for (size_t i = 0; i < items.size(); ++i)
-        gameList_->item(first + int(i))->setData(kGameRole, QVariant::fromValue(items[i].game));
+        gameList_->item(int(i))->setData(kGamePlaceRole, qulonglong(items[i].position));
 }
 
-// Selects an item and scrolls it to the top of the list, without the selection notification.
+// The library's record of an item, found by the item's place in the library; none when the
+// place is not (or no longer) in the library.
+const RomInfo* CMainDlg::gameOf(const QListWidgetItem* item) const {
+    if (!item || !state_) return nullptr;
+    bool named = false;
+    const qulonglong place = item->data(kGamePlaceRole).toULongLong(&named);
+    const auto& games = state_->library.games;
+    return named && place < games.size() ? games[size_t(place)].get() : nullptr;
+}
+
+// Selects the `index`th item of those shown and scrolls it to the top of the list, without the
+// selection notification.
 void CMainDlg::selectGame(int index) {
     const QSignalBlocker quiet(gameList_);
-    gameList_->setCurrentRow(index);
-    gameList_->scrollToItem(gameList_->item(index), QAbstractItemView::PositionAtTop);
+    const int row = gameList_->shownRow(index);
+    gameList_->setCurrentRow(row);
+    if (row >= 0) gameList_->scrollToItem(gameList_->item(row), QAbstractItemView::PositionAtTop);
 }
 
 // The highlighted line is the selected game. A click below the last line takes the highlight
@@ -153,7 +159,7 @@ void CMainDlg::onGameSelected() {
 // A game drawn with the processor time as the seed, shown and launched.
 void CMainDlg::onRandomGame() {
     focusGameList();
-    const int index = pickRandomIndex(gameList_->count(), processorTimeSeed());
+    const int index = pickRandomIndex(gameList_->shownCount(), processorTimeSeed());
     if (index < 0) return;
     selectGame(index);
     onGameSelected();

@@ -1,5 +1,6 @@
 // Finding a game in the list, favourites and the play history in the window, on a library the
 // window scans itself, so that a rescan can follow.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -11,11 +12,14 @@
 #include <QTest>
 #include <QToolTip>
 #include <chrono>
+#include <filesystem>
 
+#include "emulator/emulator_dialog_ids.h"
 #include "support/rom_image_builder.h"
 #include "ui/control_ids.h"
 #include "ui/find_field.h"
 #include "ui/main_dlg.h"
+#include "ui/skin_dlg.h"
 #include "ui_test_support.h"
 
 namespace qvr::test {
@@ -25,7 +29,9 @@ using namespace main_ids;
 
 class GameListFind : public ::testing::Test {
 protected:
-    GameListFind() : inHome(home.path()) {
+    // With `skinFile`, the window as a user who has run QVR before sees it: the colours the
+    // first start kept in qvr.cfg, that skin ("NONE.ZIP": the plain look) and its work folder.
+    explicit GameListFind(const char* skinFile = nullptr) : inHome(home.path()) {
         const std::pair<const char*, const char*> games[] = {
             {"Super Mario World.smc", "SUPER MARIOWORLD"},
             {"Pok\xC3\xA9mon Vert.smc", "POKEMON GREEN"},
@@ -36,7 +42,13 @@ protected:
         for (const auto& [name, title] : games)
             home.write(std::string("GAMES/") + name,
                        RomImageBuilder().title(title).country(1).variedFiller(seed++).build());
-        writeSettingsFile(home.path(), configuredSettings(home.path()), 0);
+        SettingsFileContents config = configuredSettings(home.path());
+        if (skinFile) {
+            home.write("SAVE/keep", std::string());
+            config.colourScheme = defaultSkinColours();
+            config.settings.skinFile = skinFile;
+        }
+        writeSettingsFile(home.path(), config, 0);
         window = std::make_unique<CMainDlg>(std::make_unique<SharedSignals>(), messages, pickers);
         EXPECT_TRUE(window->initMainWindow());
         window->show();
@@ -49,8 +61,16 @@ protected:
     QListWidget* list() const { return findControl<QListWidget>(window.get(), kGameList); }
     QStringList shown() const {
         QStringList texts;
-        for (int row = 0; row < list()->count(); ++row) texts << list()->item(row)->text();
+        for (int row = 0; row < list()->count(); ++row)
+            if (!list()->isRowHidden(row)) texts << list()->item(row)->text();
         return texts;
+    }
+    // The library's record that a line names.
+    const RomInfo& gameOn(const QListWidgetItem* item) const {
+        return *window->appState().library.games.at(item->data(kGamePlaceRole).toULongLong());
+    }
+    const RomInfo& gameOn(const QString& text) const {
+        return gameOn(list()->findItems(text, Qt::MatchExactly).at(0));
     }
     QString count() const { return findControl<QLineEdit>(window.get(), kRomCount)->text(); }
     QString highlighted() const {
@@ -88,6 +108,8 @@ const QString kPokemon = QString::fromUtf8("Pok\xC3\xA9mon Vert.smc");
 
 TEST_F(GameListFind, NarrowsAsTheUserTypes) {
     ASSERT_EQ(shown().size(), 4);
+    // A keystroke hides and shows lines: the list's items stay, it is not refilled.
+    const QListWidgetItem* first = list()->item(0);
     QTest::keyClick(list(), Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(window->findField()->isVisible());
     ASSERT_TRUE(window->findField()->hasFocus());
@@ -110,7 +132,75 @@ TEST_F(GameListFind, NarrowsAsTheUserTypes) {
         const QString expectedCount =
             c.found.size() == 4 ? QString("4") : QString("%1/4").arg(c.found.size());
         EXPECT_EQ(count(), expectedCount) << c.typed;
+        EXPECT_EQ(list()->item(0), first) << c.typed;
+        EXPECT_EQ(list()->count(), 4) << c.typed;
     }
+}
+
+// A game hidden by the find field is never the highlighted one: Enter would launch a game the
+// user cannot see.
+TEST_F(GameListFind, NoHiddenGameIsHighlighted) {
+    highlight("Zelda.smc");
+    window->openFind();
+    typeInFind("castlevania");
+    EXPECT_EQ(highlighted(), "");
+    EXPECT_TRUE(list()->selectedItems().isEmpty());
+
+    typeInFind("o");  // the first game found is highlighted and shown
+    EXPECT_EQ(highlighted(), "fzero.sfc");
+    EXPECT_EQ(previewName(), "fzero.sfc");
+    // The list's own type-ahead passes over the hidden games.
+    list()->setFocus();
+    QTest::keyClicks(list(), "z");
+    EXPECT_EQ(highlighted(), "fzero.sfc");
+    QTest::keyClick(list(), Qt::Key_Down);
+    EXPECT_EQ(highlighted(), kPokemon);
+}
+
+// The lines name their games by their place in the library. A rescan that removes games and
+// adds one renumbers the library: the favourite, the game's own options and a launch still take
+// the game on the line.
+TEST_F(GameListFind, CommandsTakeTheGameOnTheLineAfterARescanRenumbersTheLibrary) {
+    highlight("Zelda.smc");
+    QTest::keyClick(list(), Qt::Key_D, Qt::ControlModifier);
+    ASSERT_TRUE(std::filesystem::remove(home.file("GAMES/fzero.sfc")));
+    ASSERT_TRUE(std::filesystem::remove(home.file("GAMES/Super Mario World.smc")));
+    home.write("GAMES/Another World.smc",
+               RomImageBuilder().title("ANOTHER WORLD").country(1).variedFiller(9).build());
+    scan();
+    ASSERT_EQ(shown(), (QStringList{"Another World.smc", kPokemon, "Zelda.smc"}));
+    for (int row = 0; row < list()->count(); ++row)
+        EXPECT_EQ(QString::fromStdString(gameOn(list()->item(row)).fileName),
+                  list()->item(row)->text());
+    const GameMarks& marks = window->appState().marks;
+    EXPECT_TRUE(marks.isFavourite(gameOn("Zelda.smc")));
+
+    highlight(kPokemon);
+    QTest::keyClick(list(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(marks.isFavourite(gameOn(kPokemon)));
+    EXPECT_FALSE(marks.isFavourite(gameOn("Another World.smc")));
+
+    QString caption;
+    onNextModal([&](QWidget* dialog) {
+        caption = dialog->windowTitle();
+        findControl<QAbstractButton>(dialog, emu_cfg_ids::kForcePalTiming)->click();
+        findControl<QAbstractButton>(dialog, emu_cfg_ids::kOk)->click();
+    });
+    findControl<QAbstractButton>(window.get(), kEmulatorThisGame)->click();
+    EXPECT_EQ(caption, "Configuration for - " + kPokemon);
+    EXPECT_TRUE(gameOn(kPokemon).options);
+    EXPECT_FALSE(gameOn("Another World.smc").options);
+    EXPECT_FALSE(gameOn("Zelda.smc").options);
+
+    // Its ROM gone, the launch of the game on the line names that game's file.
+    ASSERT_TRUE(std::filesystem::remove(home.file("GAMES/Zelda.smc")));
+    highlight("Zelda.smc");
+    messages.shown.clear();
+    QTest::keyClick(list(), Qt::Key_Return);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(
+        QString::fromStdString(messages.shown[0].text).endsWith("Zelda.smc\ncould not be found!"))
+        << messages.shown[0].text;
 }
 
 TEST_F(GameListFind, KeepsTheHighlightWhileTheGameStaysAndEscapeGivesTheListBack) {
@@ -138,8 +228,7 @@ TEST_F(GameListFind, KeepsTheHighlightWhileTheGameStaysAndEscapeGivesTheListBack
 TEST_F(GameListFind, ARescanKeepsTheListNarrowedAndTheMarks) {
     highlight(kPokemon);
     QTest::keyClick(list(), Qt::Key_D, Qt::ControlModifier);
-    EXPECT_TRUE(window->appState().marks.isFavourite(
-        *list()->currentItem()->data(Qt::UserRole).value<const RomInfo*>()));
+    EXPECT_TRUE(window->appState().marks.isFavourite(gameOn(list()->currentItem())));
     EXPECT_TRUE(platform::fileExists(home.file("qvrplay.dat")));
     window->openFind();
     typeInFind("o");
@@ -170,24 +259,51 @@ TEST_F(GameListFind, TheContextMenuOffersTheGamesCommands) {
                                   "Favourites &Only", "&Recently Played"}));
 }
 
-// The find field narrowing the list, and a favourite's star with the play history tooltip. With
-// QVR_SCREENSHOT_DIR set the pictures are written there (find_game.png,
-// favourites_history.png).
-TEST_F(GameListFind, Screenshots) {
+// The plain look and the two skins QVR brings: the names of their pictures end in these.
+enum class Look { plain, defaultSkin, consoleSkin };
+const char* pictureSuffix(Look look) {
+    return look == Look::plain ? "" : look == Look::defaultSkin ? "_default" : "_console";
+}
+
+class GameListLooks : public GameListFind, public ::testing::WithParamInterface<Look> {
+protected:
+    GameListLooks() : GameListFind(GetParam() == Look::plain ? "NONE.ZIP" : "DEFAULT.ZIP") {}
+};
+
+// The find field narrowing the list, and a favourite's star with the play history tooltip, in
+// each look. With QVR_SCREENSHOT_DIR set the pictures are written there (find_game*.png,
+// favourites_history*.png).
+TEST_P(GameListLooks, Screenshots) {
+    if (GetParam() == Look::consoleSkin) {
+        onNextModal([](QWidget* dialog) {
+            auto* skins = findControl<QListWidget>(dialog, skin_ids::kSkinList);
+            skins->setCurrentItem(skins->findItems("Console", Qt::MatchExactly).at(0));
+            findControl<QPushButton>(dialog, skin_ids::kOk)->click();
+        });
+        findControl<QPushButton>(window.get(), kSkins)->click();
+        ASSERT_EQ(window->appState().settings().skinName, "Console");
+        window->activateWindow();  // back from the dialog, for the window's shortcuts
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    EXPECT_EQ(window->backgroundPicture().isNull(), GetParam() == Look::plain);
     const auto end = std::chrono::system_clock::now();
     for (const QString& name : {kPokemon, QString("Zelda.smc")}) {
         highlight(name);
         QTest::keyClick(list(), Qt::Key_D, Qt::ControlModifier);
+        ASSERT_TRUE(window->appState().marks.isFavourite(gameOn(name))) << name.toStdString();
     }
-    const RomInfo* zelda = list()->currentItem()->data(Qt::UserRole).value<const RomInfo*>();
-    window->appState().marks.recordRun(*zelda, end - std::chrono::minutes(83), end);
+    window->appState().marks.recordRun(gameOn(list()->currentItem()),
+                                       end - std::chrono::minutes(83), end);
     const QString folder = qEnvironmentVariable("QVR_SCREENSHOT_DIR");
+    const QString suffix = pictureSuffix(GetParam());
 
     window->openFind();
     typeInFind("o");
     const QImage found = window->grab().toImage();
     EXPECT_EQ(found.size(), QSize(638, 462));
-    if (!folder.isEmpty()) EXPECT_TRUE(found.save(folder + "/find_game.png", "PNG"));
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(found.save(folder + "/find_game" + suffix + ".png", "PNG"));
+    }
     window->closeFind();
 
     // The tooltip the list shows over Zelda's line, drawn where it stands on the window.
@@ -208,8 +324,13 @@ TEST_F(GameListFind, Screenshots) {
         QPainter painter(&marked);
         painter.drawPixmap(tip->pos() - window->mapToGlobal(QPoint(0, 0)), tip->grab());
     }
-    if (!folder.isEmpty()) EXPECT_TRUE(marked.save(folder + "/favourites_history.png", "PNG"));
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(marked.save(folder + "/favourites_history" + suffix + ".png", "PNG"));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachLook, GameListLooks,
+                         ::testing::Values(Look::plain, Look::defaultSkin, Look::consoleSkin));
 
 }  // namespace
 }  // namespace qvr::test
