@@ -35,11 +35,6 @@ bool typeable(const std::string& word) {
     });
 }
 
-std::string upperCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), platform::asciiUpper);
-    return text;
-}
-
 constexpr char kRunFolderPrefix[] = "qvr-dosbox-";
 
 // Where run folders are made; their paths are typed into the script, so they must need no
@@ -124,7 +119,7 @@ public:
 
     EmulatorRun run(const EmulatorCommandLine& command,
                     const std::function<void()>& keepAlive) override {
-        const std::string program = upperCase(platform::baseName(command.process.executable));
+        const std::string program = platform::upperCase(platform::baseName(command.process.executable));
         if (!isShortName(program))
             return notStarted("The emulator's DOS program \"" + program +
                               "\" has a name DOS cannot show (at most 8 characters, a dot and 3 "
@@ -139,7 +134,7 @@ public:
             *folder,
             program,
             {command.process.arguments.begin(), command.process.arguments.end() - 1},
-            upperCase(runFileName_)};
+            platform::upperCase(runFileName_)};
         const auto configuration = dosBoxConfiguration(script);
         if (!configuration)
             return notStarted(
