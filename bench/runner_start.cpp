@@ -116,10 +116,10 @@ public:
     RunNames prepareNames(const std::string& saveFolder, const std::string& fileName) override {
         return inner_->prepareNames(saveFolder, fileName);
     }
-    EmulatorRun run(const EmulatorCommandLine& command,
+    EmulatorRun run(const EmulatorCommandLine& command, const RunNames& names,
                     const std::function<void()>& keepAlive) override {
         started = Clock::now();
-        EmulatorRun result = inner_->run(command, keepAlive);
+        EmulatorRun result = inner_->run(command, names, keepAlive);
         ended = Clock::now();
         return result;
     }
@@ -149,7 +149,7 @@ Figures measure(Setup& setup, const platform::ProcessCommand& byHand, int rounds
         figures.runner.push_back(timed([&] {
             auto runner = makeEmulatorRunner(setup.app.emulator, setup.app.programFolder);
             RunNames names = runner->prepareNames(setup.dir.file("save"), setup.game->fileName);
-            if (runner->run(setup.command(), [] {}).outcome != RunOutcome::ended)
+            if (runner->run(setup.command(), {}, [] {}).outcome != RunOutcome::ended)
                 std::fprintf(stderr, "  (the runner did not start it)\n");
             if (names.restore) names.restore();
         }));
