@@ -52,7 +52,13 @@ protected:
         game->header.country = 1;
         library.games.push_back(std::move(game));
         ASSERT_TRUE(saveLibrary(folder.file("home/qvr.dat"), library, config.defaultOptions).ok());
-        ::setenv("QVR_STANDIN_RECORD", folder.file("record.txt").c_str(), 1);
+        standinDoes("");
+    }
+    // What the stand-in emulator does when it runs, and where it records it.
+    void standinDoes(const std::string& actions) const {
+        standin.reset();
+        standin.emplace(ChildEnvironment{{"QVR_STANDIN_ACTIONS", actions},
+                                         {"QVR_STANDIN_RECORD", folder.file("record.txt")}});
     }
     std::string home() const { return folder.file("home"); }
     std::string save() const { return folder.file("save"); }
@@ -64,11 +70,12 @@ protected:
         return names;
     }
     ToolProcess launch(const std::string& game, const std::string& actions) const {
-        ::setenv("QVR_STANDIN_ACTIONS", actions.c_str(), 1);
+        standinDoes(actions);
         return runQvrtool(folder, {"launch", "--home", home(), game});
     }
 
     TestFolder folder;
+    mutable std::optional<ScopedEnvironment> standin;
 };
 
 TEST_F(LaunchTool, PlaysTheGameByEitherNameAndReturnsWithTheSaveFilesPacked) {
@@ -123,7 +130,7 @@ TEST_F(LaunchTool, ASecondLaunchFromTheSameSaveFolderIsRefusedAndNoStateIsLost) 
     for (int trial = 0; trial < trials; ++trial) {
         std::filesystem::remove(folder.file("record.txt"));
         std::filesystem::remove(folder.file("save/Hero.zip"));
-        ::setenv("QVR_STANDIN_ACTIONS", "state,sleep:600,state", 1);
+        standinDoes("state,sleep:600,state");
         const pid_t first = startQvrtool({"launch", "--home", home(), "Hero.smc"},
                                          folder.file("first.out"), folder.file("first.err"));
         ASSERT_GT(first, 0);
