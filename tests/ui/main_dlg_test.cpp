@@ -472,7 +472,9 @@ TEST_F(MainDlgLibraryTest, AScanWithoutItsRomFolderKeepsTheListAndSaysSo) {
     EXPECT_EQ(listTexts(), (QStringList{"A.smc", "b.smc", "c.zip"}));
     EXPECT_EQ(home.read("qvr.dat"), database);
     const std::vector<Message> expected{
-        {romPathMissingMessage(home.file("GAMES")), kScanErrorCaption}};
+        {"The ROM path could not be found:\n\"" + home.file("GAMES") +
+             "\"\nThe game list is left as it was.",
+         "Scan Error!"}};
     EXPECT_EQ(messages.shown, expected);
 }
 
@@ -572,7 +574,7 @@ TEST_F(MainDlgTest, AFailedScanKeepsTheListAndSaysWhy) {
         findControl<QPushButton>(window.get(), kScan)->click();
     }
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].caption, kScanErrorCaption);
+    EXPECT_EQ(messages.shown[0].caption, "Scan Error!");
     EXPECT_NE(messages.shown[0].text.find("File too large"), std::string::npos)
         << messages.shown[0].text;
     EXPECT_EQ(listTexts(), QStringList{"zeta.smc"});
@@ -669,7 +671,8 @@ TEST_F(MainDlgTest, TheListShowsWholeRowsAndLongNamesWholeInATooltip) {
 TEST_F(MainDlgTest, ADamagedDatabaseIsReportedAndTheListStaysEmpty) {
     test::writeForgedZip(home.file("qvr.dat"), {{"gamelist", test::bytes(100, 1), 100, 0x1234}});
     start();
-    const std::vector<Message> expected{{kLibraryCrcMessage, kLibraryCrcCaption}};
+    const std::vector<Message> expected{
+        {"QVR.DAT failed CRC check!\nPlease re-scan.", "QVR.DAT Error!"}};
     EXPECT_EQ(messages.shown, expected);
     EXPECT_EQ(gameList()->count(), 0);
     EXPECT_EQ(findControl<QLineEdit>(window.get(), kRomCount)->text(), "");
