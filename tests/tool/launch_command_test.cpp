@@ -93,6 +93,18 @@ TEST_F(LaunchTool, PlaysTheGameByEitherNameAndReturnsWithTheSaveFilesPacked) {
     EXPECT_TRUE(std::filesystem::exists(folder.file("snap/Hero_2.png")));
 }
 
+// What a script passes reaches the terminal as the other commands show it: control characters
+// as "?".
+TEST_F(LaunchTool, NamesFromTheCommandLineAreShownWithoutControlCharacters) {
+    const ToolProcess unknown = launch("Hero\x1b[2J.smc", "");
+    EXPECT_EQ(unknown.exitCode, 3);
+    EXPECT_EQ(unknown.err, "qvrtool launch: no listed game is named \"Hero?[2J.smc\"\n");
+    const ToolProcess extra = runQvrtool(folder, {"launch", "Hero.smc", "\x07more"});
+    EXPECT_EQ(extra.exitCode, 2);
+    EXPECT_EQ(extra.err.substr(0, extra.err.find('\n')),
+              "qvrtool launch: unexpected argument \"?more\"");
+}
+
 TEST_F(LaunchTool, ExitCodesSayWhatWentWrong) {
     EXPECT_EQ(launch("Nobody", "").exitCode, 3);
     EXPECT_EQ(runQvrtool(folder, {"launch"}).exitCode, 2);
