@@ -119,7 +119,8 @@ public:
 
     EmulatorRun run(const EmulatorCommandLine& command, const RunNames& names,
                     const std::function<void()>& keepAlive) override {
-        const std::string program = platform::upperCase(platform::baseName(command.process.executable));
+        const std::string program =
+            platform::upperCase(platform::baseName(command.process.executable));
         if (!isShortName(program))
             return notStarted("The emulator's DOS program \"" + program +
                               "\" has a name DOS cannot show (at most 8 characters, a dot and 3 "
@@ -127,9 +128,8 @@ public:
         if (command.process.arguments.empty()) return notStarted({});
         const std::string rom = command.process.arguments.back();
         // Without prepared names the ROM's own name, made fit for DOS, names the run.
-        const std::string runFileName = names.fileName.empty()
-                                            ? dosRunFileName(platform::baseName(rom), {})
-                                            : names.fileName;
+        const std::string runFileName =
+            names.fileName.empty() ? dosRunFileName(platform::baseName(rom), {}) : names.fileName;
         const auto folder = makeRunFolder();
         if (!folder) return notStarted({});
         RunFolder links(*folder);

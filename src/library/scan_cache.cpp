@@ -143,7 +143,8 @@ FolderStamps::FolderStamps(std::vector<platform::StampedName> files) : files_(st
     for (size_t i = 0; i < files_.size(); ++i) {
         const std::string& name = files_[i].name;
         byName_.emplace(name, i);
-        if (name.find('.') != std::string::npos) byStem_[platform::upperCase(setStem(name))].push_back(i);
+        if (name.find('.') != std::string::npos)
+            byStem_[platform::upperCase(setStem(name))].push_back(i);
     }
 }
 

@@ -64,8 +64,7 @@ bool loadProgramState(const HomeOptions& options, AppState& app) {
 
 }  // namespace
 
-int openHome(const HomeOptions& options, const HomeUse& use, std::ostream& err,
-             OpenedHome& home) {
+int openHome(const HomeOptions& options, const HomeUse& use, std::ostream& err, OpenedHome& home) {
     AppState& app = home.app;
     if (!loadProgramState(options, app)) {
         err << "qvrtool " << use.command << ": QVR's home folder cannot be created\n";

@@ -57,8 +57,7 @@ struct OpenedHome {
 // as `use` asks. kExitSuccess, or the exit code with the reason on `err`: no --home was given
 // and the home the rule chooses cannot be created (kExitFailure), another QVR holds the lock
 // (kExitBusy), no qvr.dat (kExitNoDatabase), qvr.dat damaged (kExitDamagedDatabase).
-int openHome(const HomeOptions& options, const HomeUse& use, std::ostream& err,
-             OpenedHome& home);
+int openHome(const HomeOptions& options, const HomeUse& use, std::ostream& err, OpenedHome& home);
 
 // The configured emulator as start-up finds it (an executable given relative to the program
 // folder lies there), and what a launch killed part way left undone finished, as at the

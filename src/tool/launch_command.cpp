@@ -76,8 +76,8 @@ std::optional<LaunchOptions> parseArguments(const Arguments& arguments, std::ost
             // A game's name may begin with "-": as the last argument it is the game.
             options.game = argument;
         } else {
-            err << "qvrtool launch: unexpected argument \"" << visibleText(argument) << "\"\nUsage: qvrtool "
-                << kLaunchUsage;
+            err << "qvrtool launch: unexpected argument \"" << visibleText(argument)
+                << "\"\nUsage: qvrtool " << kLaunchUsage;
             return std::nullopt;
         }
     }
@@ -149,8 +149,8 @@ int launchCommand(const Arguments& arguments, std::ostream& out, std::ostream& e
     }
 
     OpenedHome home;
-    const int opened =
-        openHome(HomeOptions{options->home, {}, {}}, {.command = "launch", .lock = true}, err, home);
+    const int opened = openHome(HomeOptions{options->home, {}, {}},
+                                {.command = "launch", .lock = true}, err, home);
     if (opened != kExitSuccess) return opened;
     AppState& app = home.app;
     const std::vector<GameListItem> items = buildGameList(app.library, app.settings());

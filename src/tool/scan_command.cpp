@@ -101,9 +101,8 @@ int scanCommand(const Arguments& arguments, std::ostream& out, std::ostream& err
     // The library as it stands: each game the scan finds again keeps its own options, and the
     // marks follow their games. A database that cannot be read is simply rebuilt.
     OpenedHome home;
-    const int opened = openHome(options->home,
-                                {.command = "scan", .lock = true, .databaseRequired = false}, err,
-                                home);
+    const int opened = openHome(
+        options->home, {.command = "scan", .lock = true, .databaseRequired = false}, err, home);
     if (opened != kExitSuccess) return opened;
     AppState& app = home.app;
     SilentMessages messages;

@@ -1,10 +1,11 @@
 // The DOSBox runner starts each run with the names prepared for it and nothing left over from
 // an earlier run.
+#include "emulator/dosbox_runner.h"
+
 #include <gtest/gtest.h>
 
 #include "emulator/command_line.h"
 #include "emulator/dos_name_swap.h"
-#include "emulator/dosbox_runner.h"
 #include "platform/ascii_case.h"
 #include "support/test_folder.h"
 
@@ -23,8 +24,8 @@ TEST(DosBoxRunner, EachRunTypesTheNamesPreparedForIt) {
     folder.write("save/" + dosRunFileName("Long Game Name.srm", {}), "another game's");
     const std::string rom = folder.write("roms/Long Game Name.smc", "rom");
     folder.write("emu/ZSNES.EXE", "MZ");
-    const auto runner = makeDosBoxRunner(configurationKeeper(folder.file("dosbox.conf")),
-                                         folder.file("journal"));
+    const auto runner =
+        makeDosBoxRunner(configurationKeeper(folder.file("dosbox.conf")), folder.file("journal"));
     EmulatorCommandLine command;
     command.process.executable = folder.file("emu/ZSNES.EXE");
     command.process.workingFolder = folder.file("emu");

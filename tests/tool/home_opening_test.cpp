@@ -65,8 +65,8 @@ TEST_F(HomeOpening, AHomeTheWindowHoldsIsExitCode75ForWritersOnly) {
         int exitCode;
     };
     const Case cases[] = {
-        {{"scan"}, 75},      {{"launch", "Hero.smc"}, 75}, {{"compress"}, 75},
-        {{"report"}, 3},     {{"list"}, 3},                {{"compress", "--dry-run"}, 3},
+        {{"scan"}, 75}, {{"launch", "Hero.smc"}, 75},   {{"compress"}, 75}, {{"report"}, 3},
+        {{"list"}, 3},  {{"compress", "--dry-run"}, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.back());

@@ -484,10 +484,10 @@ TEST_F(MainDlgLibraryTest, AScanWithoutItsRomFolderKeepsTheListAndSaysSo) {
     findControl<QPushButton>(window.get(), kScan)->click();
     EXPECT_EQ(listTexts(), (QStringList{"A.smc", "b.smc", "c.zip"}));
     EXPECT_EQ(home.read("qvr.dat"), database);
-    const std::vector<Message> expected{
-        {"The ROM path could not be found:\n\"" + home.file("GAMES") +
-             "\"\nThe game list is left as it was.",
-         "Scan Error!"}};
+    const std::vector<Message> expected{{"The ROM path could not be found:\n\"" +
+                                             home.file("GAMES") +
+                                             "\"\nThe game list is left as it was.",
+                                         "Scan Error!"}};
     EXPECT_EQ(messages.shown, expected);
 }
 

@@ -15,7 +15,8 @@ namespace {
 using namespace main_ids;
 
 // The window at its size, and something drawn where each of `controls` is: no blank picture.
-void expectDrawn(const CMainDlg& window, const QImage& picture, std::initializer_list<int> controls) {
+void expectDrawn(const CMainDlg& window, const QImage& picture,
+                 std::initializer_list<int> controls) {
     EXPECT_EQ(picture.size(), QSize(638, 462));
     for (int id : controls)
         EXPECT_GT(test::colourCount(picture, test::areaOf(&window, findControl(&window, id))), 1)

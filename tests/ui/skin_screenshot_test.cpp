@@ -63,7 +63,8 @@ protected:
     }
     // The current skin's background as the work folder holds it.
     QImage skinBackground() const {
-        const auto skin = loadSkin(skinWorkFolder(config.settings.saveDirectory), PictureFormat::png);
+        const auto skin =
+            loadSkin(skinWorkFolder(config.settings.saveDirectory), PictureFormat::png);
         if (!skin || !skin->pictures[SkinPictureId::main].picture) return {};
         return imageOf(*skin->pictures[SkinPictureId::main].picture);
     }
