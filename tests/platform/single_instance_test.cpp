@@ -71,7 +71,8 @@ TEST(SingleInstanceLock, AnotherRuntimeFolderStillMeetsTheWorkingFoldersLock) {
 TEST(SingleInstanceLock, AnUnusableRuntimeFolderFallsBackToTmp) {
     const std::string name = uniqueName("QVR");
     test::TestFolder home, elsewhere;
-    const test::ScopedEnvironment unusable({{"XDG_RUNTIME_DIR", "/nonexistent/runtime"}});
+    const test::ScopedEnvironment unusable(
+        test::ChildEnvironment{{"XDG_RUNTIME_DIR", "/nonexistent/runtime"}});
     SingleInstanceLock lock(name, home.path());
     EXPECT_TRUE(lock.acquired());
     EXPECT_FALSE(otherProcessAcquires(name, elsewhere.path()));

@@ -67,7 +67,8 @@ protected:
     // takes longer than `limit`.
     int run(const std::vector<std::string>& arguments, std::chrono::seconds limit) {
         const pid_t pid = [&] {
-            const ScopedEnvironment temporaryFolder({{"TMPDIR", folder.file("tmp")}});
+            const ScopedEnvironment temporaryFolder(
+                ChildEnvironment{{"TMPDIR", folder.file("tmp")}});
             return startQvrtool(arguments, output.file("out"), output.file("err"),
                                 folder.file("cwd"));
         }();
