@@ -207,7 +207,9 @@ TEST(SettingsFile, AKilledWriteLeavesTheOldOrTheNewFile) {
                 sawSecond);
     // What the kills left, once it is stale, goes at the next start.
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        if (entry.path().filename() != "qvr.cfg") ASSERT_TRUE(test::makeOld(entry.path().string()));
+        if (entry.path().filename() != "qvr.cfg") {
+            ASSERT_TRUE(test::makeOld(entry.path().string()));
+        }
     AppState app;
     app.programFolder = dir.path();
     removeWriteLeftovers(app);
