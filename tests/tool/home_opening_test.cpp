@@ -72,12 +72,13 @@ TEST_F(HomeOpening, AHomeTheWindowHoldsIsExitCode75ForWritersOnly) {
         SCOPED_TRACE(c.arguments.back());
         const ToolProcess result = run(c.arguments);
         EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
-        if (c.exitCode == 75)
+        if (c.exitCode == 75) {
             EXPECT_EQ(result.err, "qvrtool " + c.arguments.front() + ": QVR's home \"" +
                                       shownHome() +
                                       "\" is in use by another QVR (its window or another "
                                       "qvrtool); nothing was changed. Try again when it has "
                                       "ended.\n");
+        }
     }
     EXPECT_FALSE(std::filesystem::exists(folder.file("ho\x1bme/qvr.dat")));
 }
