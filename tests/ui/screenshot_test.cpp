@@ -88,13 +88,22 @@ TEST(Screenshot, InformationPanelWithTheLongestTexts) {
     library.games.push_back(test::makeGame("Aqua Quest.smc", 1));
     library.nonJapStoredMB = library.nonJapUncompressedMB = 2;
     test::writeLibraryFile(home.path(), std::move(library));
-    test::writeSettingsFile(home.path(), test::configuredSettings(home.path()), 1);
+    // Without the skin's colours the texts would be drawn in the background's colour.
+    SettingsFileContents config = test::configuredSettings(home.path());
+    config.colourScheme = test::defaultSkinColours();
+    test::writeSettingsFile(home.path(), config, 1);
 
     test::RecordingMessages messages;
     test::ScriptedPicker pickers;
     CMainDlg window(std::make_unique<SharedSignals>(), messages, pickers);
     ASSERT_TRUE(window.initMainWindow());
     window.show();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            std::lock_guard lock(window.sharedSignals().PreviewLock);
+            return window.sharedSignals().Preview.picture() != nullptr;
+        },
+        test::kPatience));
     const QImage picture = window.grab().toImage();
     expectDrawn(window, picture, {kGameList, kInfoValues, kInfoLegend});
     keepIfAsked(picture);
