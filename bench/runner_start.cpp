@@ -183,7 +183,7 @@ double runnerOwnWork(Setup& setup, const MakeRunner& make) {
     const platform::ProcessCommand nothing{"/bin/true", {}, setup.dir.file("emu"), {}};
     for (int i = 0; i < 50; ++i) {
         byHand.push_back(timed([&] { platform::runAndWait(nothing, true); }));
-        runner.push_back(timed([&] { make({"/bin/true", {}})->run(setup.command(), [] {}); }));
+        runner.push_back(timed([&] { make({"/bin/true", {}})->run(setup.command(), {}, [] {}); }));
     }
     return median(runner) - median(byHand);
 }
