@@ -96,11 +96,11 @@ public:
     RunNames prepareNames(const std::string& saveFolder, const std::string& fileName) override {
         return inner_->prepareNames(saveFolder, fileName);
     }
-    EmulatorRun run(const EmulatorCommandLine& command,
+    EmulatorRun run(const EmulatorCommandLine& command, const RunNames& names,
                     const std::function<void()>& keepAlive) override {
         started = Clock::now();
         processorAtStart = threadProcessorMs();
-        EmulatorRun result = inner_->run(command, keepAlive);
+        EmulatorRun result = inner_->run(command, names, keepAlive);
         ended = Clock::now();
         processorAtEnd = threadProcessorMs();
         return result;

@@ -116,10 +116,10 @@ public:
     RunNames prepareNames(const std::string& saveFolder, const std::string& fileName) override {
         return inner_->prepareNames(saveFolder, fileName);
     }
-    EmulatorRun run(const EmulatorCommandLine& command,
+    EmulatorRun run(const EmulatorCommandLine& command, const RunNames& names,
                     const std::function<void()>& keepAlive) override {
         started = Clock::now();
-        EmulatorRun result = inner_->run(command, keepAlive);
+        EmulatorRun result = inner_->run(command, names, keepAlive);
         ended = Clock::now();
         return result;
     }
@@ -149,7 +149,7 @@ Figures measure(Setup& setup, const platform::ProcessCommand& byHand, int rounds
         figures.runner.push_back(timed([&] {
             auto runner = makeEmulatorRunner(setup.app.emulator, setup.app.programFolder);
             RunNames names = runner->prepareNames(setup.dir.file("save"), setup.game->fileName);
-            if (runner->run(setup.command(), [] {}).outcome != RunOutcome::ended)
+            if (runner->run(setup.command(), {}, [] {}).outcome != RunOutcome::ended)
                 std::fprintf(stderr, "  (the runner did not start it)\n");
             if (names.restore) names.restore();
         }));
@@ -183,7 +183,7 @@ double runnerOwnWork(Setup& setup, const MakeRunner& make) {
     const platform::ProcessCommand nothing{"/bin/true", {}, setup.dir.file("emu"), {}};
     for (int i = 0; i < 50; ++i) {
         byHand.push_back(timed([&] { platform::runAndWait(nothing, true); }));
-        runner.push_back(timed([&] { make({"/bin/true", {}})->run(setup.command(), [] {}); }));
+        runner.push_back(timed([&] { make({"/bin/true", {}})->run(setup.command(), {}, [] {}); }));
     }
     return median(runner) - median(byHand);
 }

@@ -14,7 +14,8 @@ run_tests() {
   return "$status"
 }
 
-# One line "NAME: N passed, N failed, N skipped", then one line per reason for skipping.
+# One line "NAME: N passed, N failed, N skipped", then one line per skipped test with the reason
+# it gave, so that a run without root, Wine or DOSBox names each check it did not make.
 summarize_tests() {
   local name="$1" junit="$2"
   if [[ ! -f "$junit" ]]; then
@@ -27,17 +28,21 @@ summarize_tests() {
       gsub(/&gt;/, ">", s); gsub(/&amp;/, "\\&", s); return s
     }
     /<testcase / {
-      total++; status = ""; inskip = 0
+      total++; status = ""; inskip = 0; test = ""
       if (match($0, /status="[a-z]*"/)) status = substr($0, RSTART + 8, RLENGTH - 9)
+      if (match($0, / name="[^"]*"/)) test = unescape(substr($0, RSTART + 7, RLENGTH - 8))
       if (status == "fail") failed++
       if (status == "notrun" || status == "skipped") { skipped++; inskip = 1; reason = "" }
     }
     # GoogleTest prints the reason given to GTEST_SKIP on the line after "Skipped".
     inskip && prev ~ /: Skipped$/ && reason == "" { reason = unescape($0); sub(/^[ \t]+/, "", reason) }
-    inskip && /<\/testcase>/ { reasons[reason == "" ? "no reason given" : reason]++; inskip = 0 }
+    # The end of a skipped test case (its own line, or the one that opened it when it has no body).
+    inskip && (/<\/testcase>/ || /<testcase [^>]*\/>[ \t]*$/) {
+      skips[skipped] = test ": " (reason == "" ? "no reason given" : reason); inskip = 0
+    }
     { prev = $0 }
     END {
       printf "%s: %d passed, %d failed, %d skipped\n", name, total - failed - skipped, failed, skipped
-      for (r in reasons) printf "  %s: %d skipped: %s\n", name, reasons[r], r
+      for (i = 1; i <= skipped; i++) printf "  %s: skipped %s\n", name, skips[i]
     }' "$junit"
 }

@@ -256,7 +256,7 @@ LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelec
         const EmulatorCommandLine command = buildCommandLine(
             game, app.emulator, app.defaultOptions(), commandSettings, services.messages);
         const EmulatorRun run =
-            services.runner.run(command, [&services] { services.waiter.keepAlive(); });
+            services.runner.run(command, names, [&services] { services.waiter.keepAlive(); });
         services.watcher.runEnded();
         if (!run.problem.empty())
             services.messages.showMessage(run.problem, kEmulatorNotStartedCaption);

@@ -25,9 +25,7 @@ std::optional<std::string> environmentText(const char* name) {
 std::string absoluteAgainst(const std::string& path, const std::string& base) {
     std::filesystem::path p(path);
     if (p.is_relative()) p = std::filesystem::path(base) / p;
-    std::string text = p.lexically_normal().string();
-    while (text.size() > 1 && text.back() == '/') text.pop_back();
-    return text;
+    return platform::withoutTrailingSeparators(p.lexically_normal().string());
 }
 
 }  // namespace

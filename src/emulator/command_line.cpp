@@ -55,11 +55,6 @@ std::string executableIn(const std::string& emulatorFolder, const std::string& e
 
 }  // namespace
 
-std::string romFilePath(const RomInfo& game, const std::string& romPath) {
-    if (game.hasSubfolder()) return romPath + "/" + game.subfolder + "/" + game.fileName;
-    return romPath + "/" + game.fileName;
-}
-
 EmulatorCommandLine composeCommandLine(const RomInfo& game, const GameOptions& options,
                                        EmulatorBuild build, const FrontendSettings& settings) {
     Words words;

@@ -21,9 +21,6 @@ struct EmulatorCommandLine {
     platform::ProcessCommand process;
 };
 
-// The game's ROM file: the ROM folder, the game's subfolder when it has one, and its file name.
-std::string romFilePath(const RomInfo& game, const std::string& romPath);
-
 // Builds the command from the effective record `options`, without touching any file. Switches
 // come only for the DOS build; the words of `extraSwitches`, split as a
 // command line is (splitCommandLine), follow them for either build, and

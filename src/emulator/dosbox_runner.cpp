@@ -35,11 +35,6 @@ bool typeable(const std::string& word) {
     });
 }
 
-std::string upperCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), platform::asciiUpper);
-    return text;
-}
-
 constexpr char kRunFolderPrefix[] = "qvr-dosbox-";
 
 // Where run folders are made; their paths are typed into the script, so they must need no
@@ -112,26 +107,29 @@ public:
     }
 
     RunNames prepareNames(const std::string& saveFolder, const std::string& fileName) override {
-        saveFolder_ = saveFolder;
         std::vector<std::string> names;
         for (const platform::DirEntry& entry : platform::findFiles(saveFolder, "*"))
             names.push_back(entry.name);
-        runFileName_ = dosRunFileName(fileName, names);
-        if (runFileName_ == fileName) return {fileName, {}};
-        const DosNameSwap swap = swapToAlias(journalPath_, saveFolder, fileName, runFileName_);
-        return {runFileName_, [journal = journalPath_, swap] { restoreOwnNames(journal, swap); }};
+        const std::string runFileName = dosRunFileName(fileName, names);
+        if (runFileName == fileName) return {fileName, saveFolder, {}};
+        const DosNameSwap swap = swapToAlias(journalPath_, saveFolder, fileName, runFileName);
+        return {runFileName, saveFolder,
+                [journal = journalPath_, swap] { restoreOwnNames(journal, swap); }};
     }
 
-    EmulatorRun run(const EmulatorCommandLine& command,
+    EmulatorRun run(const EmulatorCommandLine& command, const RunNames& names,
                     const std::function<void()>& keepAlive) override {
-        const std::string program = upperCase(platform::baseName(command.process.executable));
+        const std::string program =
+            platform::upperCase(platform::baseName(command.process.executable));
         if (!isShortName(program))
             return notStarted("The emulator's DOS program \"" + program +
                               "\" has a name DOS cannot show (at most 8 characters, a dot and 3 "
                               "more): rename it, for example to ZSNES.EXE.");
         if (command.process.arguments.empty()) return notStarted({});
         const std::string rom = command.process.arguments.back();
-        if (runFileName_.empty()) runFileName_ = dosRunFileName(platform::baseName(rom), {});
+        // Without prepared names the ROM's own name, made fit for DOS, names the run.
+        const std::string runFileName =
+            names.fileName.empty() ? dosRunFileName(platform::baseName(rom), {}) : names.fileName;
         const auto folder = makeRunFolder();
         if (!folder) return notStarted({});
         RunFolder links(*folder);
@@ -139,15 +137,15 @@ public:
             *folder,
             program,
             {command.process.arguments.begin(), command.process.arguments.end() - 1},
-            upperCase(runFileName_)};
+            platform::upperCase(runFileName)};
         const auto configuration = dosBoxConfiguration(script);
         if (!configuration)
             return notStarted(
                 "The emulator's switches cannot be passed to its DOS program: "
                 "quotes, < > | % and control characters are not allowed there, "
                 "and DOS passes at most 126 characters.");
-        const std::string saveFolder =
-            saveFolder_.empty() ? command.process.workingFolder : saveFolder_;
+        const std::string& saveFolder =
+            names.saveFolder.empty() ? command.process.workingFolder : names.saveFolder;
         if (!links.link(command.process.workingFolder, "c") || !links.link(saveFolder, "d") ||
             !platform::createFolder(platform::joinPath(*folder, "e")) ||
             !links.link(rom, "e/" + script.romName) ||
@@ -174,8 +172,6 @@ private:
 
     RunnerProgram dosbox_;
     std::string journalPath_;
-    std::string saveFolder_;
-    std::string runFileName_;
 };
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 // Starts the executable itself: the emulator build runs natively.
 class DirectRunner : public EmulatorRunner {
 public:
-    EmulatorRun run(const EmulatorCommandLine& command,
+    EmulatorRun run(const EmulatorCommandLine& command, const RunNames&,
                     const std::function<void()>& keepAlive) override {
         const auto exitCode =
             platform::runAndWait(command.process, true, keepAlive, kKeepAliveInterval);
@@ -34,7 +34,8 @@ class MissingRunner : public EmulatorRunner {
 public:
     explicit MissingRunner(std::string message) : message_(std::move(message)) {}
     std::string problem() const override { return message_; }
-    EmulatorRun run(const EmulatorCommandLine&, const std::function<void()>&) override {
+    EmulatorRun run(const EmulatorCommandLine&, const RunNames&,
+                    const std::function<void()>&) override {
         return {RunOutcome::notStarted, 0, message_};
     }
 

@@ -23,10 +23,11 @@ struct EmulatorRun {
     std::string problem;  // when not started and the runner can say why, in words for the user
 };
 
-// The game's file name while the emulator runs, and how the game's files get their own names
-// back after it.
+// The game's file name while the emulator runs, the save folder that holds its files under that
+// name, and how the game's files get their own names back after it.
 struct RunNames {
     std::string fileName;
+    std::string saveFolder;
     // Called once the run has ended and its last save state has been looked at, before the
     // save files are packed (on the save-data watcher's thread); empty when nothing was renamed.
     std::function<void()> restore;
@@ -46,14 +47,14 @@ public:
     }
     // Before the run, before the save-data watcher starts: the name the emulator will know the
     // game by; the game's save files in `saveFolder` are given that name meanwhile.
-    virtual RunNames prepareNames(const std::string& /*saveFolder*/, const std::string& fileName) {
-        return {fileName, {}};
+    virtual RunNames prepareNames(const std::string& saveFolder, const std::string& fileName) {
+        return {fileName, saveFolder, {}};
     }
     // Starts the emulator on `command` (its argument vector: never through a shell; its working
     // folder the emulator's; the ROM path last, as a path of this system) at high priority, and
-    // returns when it has ended. While it runs, `keepAlive` is called every few tens of
-    // milliseconds on the caller's thread.
-    virtual EmulatorRun run(const EmulatorCommandLine& command,
+    // returns when it has ended, the game's files named as `names` (from prepareNames) says.
+    // While it runs, `keepAlive` is called every few tens of milliseconds on the caller's thread.
+    virtual EmulatorRun run(const EmulatorCommandLine& command, const RunNames& names,
                             const std::function<void()>& keepAlive) = 0;
 };
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/ascii_case.h"
+
 namespace qvr {
 
 namespace {
@@ -41,11 +43,6 @@ constexpr std::array<SettingsKey, 22> SettingsKeyTable{{
     {"PLAYER2DEVICE", &GameOptions::player2Device, ValueSource::field},
     {"SAVEDIRECTORY", nullptr, ValueSource::saveDirectory},
 }};
-
-void upperCase(std::string& text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-}
 
 // Where the key's value starts, or nullopt when the key has no line or no "=" follows it.
 std::optional<size_t> findValueStart(std::string_view text, std::string_view key) {
@@ -100,8 +97,7 @@ std::string valueToWrite(const SettingsKey& entry, const GameOptions& options,
 }  // namespace
 
 void readSettingsText(std::string_view text, GameOptions& options) {
-    std::string upper(text);
-    upperCase(upper);
+    const std::string upper = platform::upperCase(text);
     for (const SettingsKey& entry : SettingsKeyTable) {
         if (entry.source == ValueSource::saveDirectory) continue;
         std::optional<size_t> valueStart = findValueStart(upper, entry.key);
@@ -112,7 +108,7 @@ void readSettingsText(std::string_view text, GameOptions& options) {
 
 std::string rewriteSettingsText(std::string text, const GameOptions& options,
                                 const std::string& saveDirectory) {
-    upperCase(text);
+    text = platform::upperCase(text);
     for (const SettingsKey& entry : SettingsKeyTable) {
         std::optional<size_t> valueStart = findValueStart(text, entry.key);
         if (!valueStart) continue;

@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ascii_case.h"
+#include "platform/file_system.h"
+
 namespace qvr {
 
 namespace {
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
-std::string upperCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), upper);
-    return text;
-}
 
 // Characters DOS accepts in a name besides letters and digits.
 bool isDosCharacter(char c) {
@@ -26,19 +22,15 @@ std::string dosPart(const std::string& part) {
     std::string out;
     for (char c : part) {
         if (c == ' ' || c == '.') continue;
-        const char u = upper(c);
+        const char u = platform::asciiUpper(c);
         out += isDosCharacter(u) ? u : '_';
     }
     return out;
 }
 
-bool sameIgnoringCase(const std::string& a, const std::string& b) {
-    return upperCase(a) == upperCase(b);
-}
-
 bool isTaken(const std::string& name, const std::vector<std::string>& taken) {
     return std::any_of(taken.begin(), taken.end(),
-                       [&](const std::string& t) { return sameIgnoringCase(t, name); });
+                       [&](const std::string& t) { return platform::equalsIgnoreCase(t, name); });
 }
 
 // Joins the parts of a path with backslashes, dropping empty parts (repeated separators).
@@ -57,11 +49,6 @@ std::string backslashed(const std::string& path) {
     return out;
 }
 
-std::string withoutTrailingSlashes(std::string folder) {
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder;
-}
-
 }  // namespace
 
 std::string wineDrivePath(const std::string& hostPath) {
@@ -74,7 +61,7 @@ std::optional<std::string> dosBoxPath(const std::string& hostPath,
     const DosMount* best = nullptr;
     size_t bestLength = 0;
     for (const DosMount& mount : mounts) {
-        const std::string folder = withoutTrailingSlashes(mount.hostFolder);
+        const std::string folder = platform::withoutTrailingSeparators(mount.hostFolder);
         if (folder.empty() || folder.front() != '/') continue;
         const bool holds = hostPath == folder ||
                            (hostPath.compare(0, folder.size(), folder) == 0 &&
@@ -89,7 +76,7 @@ std::optional<std::string> dosBoxPath(const std::string& hostPath,
     const std::string rest = hostPath.substr(bestLength == 1 ? 0 : bestLength);
     std::string below = backslashed(rest);
     if (below.empty() || below.front() != '\\') below.insert(below.begin(), '\\');
-    return std::string(1, upper(best->drive)) + ":" + below;
+    return std::string(1, platform::asciiUpper(best->drive)) + ":" + below;
 }
 
 bool isShortName(const std::string& name) {
@@ -105,7 +92,7 @@ bool isShortName(const std::string& name) {
 }
 
 std::string shortAlias(const std::string& longName, const std::vector<std::string>& taken) {
-    const std::string upperName = upperCase(longName);
+    const std::string upperName = platform::upperCase(longName);
     if (isShortName(upperName) && !isTaken(upperName, taken)) return upperName;
 
     const size_t lastDot = longName.rfind('.');

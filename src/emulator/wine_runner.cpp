@@ -38,7 +38,7 @@ public:
         return wineDrivePath(folder);
     }
 
-    EmulatorRun run(const EmulatorCommandLine& command,
+    EmulatorRun run(const EmulatorCommandLine& command, const RunNames&,
                     const std::function<void()>& keepAlive) override {
         platform::ProcessCommand wine;
         wine.executable = wine_.program;

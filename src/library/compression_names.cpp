@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "library/scan_names.h"
+#include "platform/ascii_case.h"
 
 namespace qvr {
 
@@ -30,19 +31,14 @@ bool isNumberedSoundName(std::string_view upper) {
 }  // namespace
 
 bool isNeverPacked(const std::string& name) {
-    const std::string upper = upperCase(name);
+    const std::string upper = platform::upperCase(name);
     return containsAny(upper, {".SMC", ".FIG", ".SFC", ".SWC", ".USA", ".JAP", ".ZIP"}) ||
            (!upper.empty() && upper.back() == 'Z') || hasNumericExtension(name);
 }
 
-bool isSpcLike(const std::string& name) {
-    const std::string upper = upperCase(name);
-    return isNumberedSoundName(upper) || containsAny(upper, {".SPC"});
-}
-
 bool isUnmatchedSaveData(const char* pattern, const std::string& name) {
     if (std::strcmp(pattern, "*.S*") != 0) return true;
-    const std::string upper = upperCase(name);
+    const std::string upper = platform::upperCase(name);
     return (isNumberedSoundName(upper) && !containsAny(upper, {".SMC", ".SWC", ".SFC"})) ||
            containsAny(upper, {".SPC"});
 }

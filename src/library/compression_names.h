@@ -15,14 +15,11 @@ inline constexpr std::array<const char*, 6> kSaveDataPatterns = {"*.SRM", "*.ZS*
 // extension): it stays where it is and is never packed into a save archive.
 bool isNeverPacked(const std::string& name);
 
-// Sound and numbered state files (.SP1, .S01): ".S" in the name, a last character that is not a
-// letter, and before it a character that is not a letter or is "P". Names with ".SPC" are always
-// SPC-like.
-bool isSpcLike(const std::string& name);
-
 // Whether a match of `pattern` (one of kSaveDataPatterns) is save data that is moved into
 // qvr_unmatched: every match, except that "*.S*" takes only SPC-like names that are not ROM
-// images (Game.SMC matches "*.S*" but is never moved).
+// images (Game.SMC matches "*.S*" but is never moved). SPC-like are sound and numbered state
+// files (.SP1, .S01): ".S" in the name, a last character that is not a letter, and before it a
+// character that is not a letter or is "P"; names with ".SPC" always are.
 bool isUnmatchedSaveData(const char* pattern, const std::string& name);
 
 // The name a file takes in a set-aside folder at attempt n: the name itself for n = 0, then

@@ -6,18 +6,9 @@
 
 namespace qvr {
 
-namespace {
-
-std::string withoutTrailingSeparators(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
-
-}  // namespace
-
 std::vector<ScanFolder> buildFolderList(const std::string& romPath) {
     if (romPath.empty()) return {};  // no ROM folder set: nothing to scan, not the current one
-    std::vector<ScanFolder> folders{{withoutTrailingSeparators(romPath), ""}};
+    std::vector<ScanFolder> folders{{platform::withoutTrailingSeparators(romPath), ""}};
     for (size_t i = 0; i < folders.size(); ++i) {
         // The listing leaves out links to folders, so a link loop cannot make this list endless.
         for (const auto& entry : platform::findFiles(folders[i].path, "*.*")) {

@@ -6,9 +6,9 @@
 #include <deque>
 #include <set>
 
-#include "emulator/command_line.h"
 #include "library/archive_packing.h"
 #include "library/set_aside_folder.h"
+#include "model/rom_info.h"
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
 

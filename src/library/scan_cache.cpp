@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "library/scan_names.h"
+#include "platform/ascii_case.h"
 #include "platform/byte_io.h"
 #include "platform/file_system.h"
 #include "rom/rom_analysis.h"
@@ -142,7 +143,8 @@ FolderStamps::FolderStamps(std::vector<platform::StampedName> files) : files_(st
     for (size_t i = 0; i < files_.size(); ++i) {
         const std::string& name = files_[i].name;
         byName_.emplace(name, i);
-        if (name.find('.') != std::string::npos) byStem_[upperCase(setStem(name))].push_back(i);
+        if (name.find('.') != std::string::npos)
+            byStem_[platform::upperCase(setStem(name))].push_back(i);
     }
 }
 
@@ -150,7 +152,7 @@ ScanInputs FolderStamps::inputsOf(const ScanItem& item) const {
     ScanInputs inputs;
     const auto add = [&](size_t i) { inputs.files.push_back(files_[i]); };
     if (item.kind == ItemKind::splitImage || item.kind == ItemKind::numberedSet) {
-        auto found = byStem_.find(upperCase(setStem(item.name)));
+        auto found = byStem_.find(platform::upperCase(setStem(item.name)));
         if (found != byStem_.end())
             for (size_t i : found->second) add(i);
     } else if (auto found = byName_.find(item.name); found != byName_.end()) {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <initializer_list>
 
+#include "platform/ascii_case.h"
 #include "platform/name_case.h"
 
 namespace qvr {
@@ -55,22 +56,15 @@ constexpr std::array<CompressedExtension, 9> kCompressedExtensions = {{
 
 }  // namespace
 
-std::string upperCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return out;
-}
-
 bool countsTowardProgress(const std::string& name) {
-    const std::string upper = upperCase(name);
+    const std::string upper = platform::upperCase(name);
     return containsAny(upper, {".SMC", ".FIG", ".SFC", ".SWC", ".048", ".058", ".078", ".USA",
                                ".JAP", ".ZIP", ".1"}) ||
            (!upper.empty() && upper.back() == 'Z');
 }
 
 CompressedKind compressedFileKind(const std::string& name) {
-    const std::string upper = upperCase(name);
+    const std::string upper = platform::upperCase(name);
     if (contains(upper, ".1Z")) return CompressedKind::numberedSet;
     for (const auto& ext : kCompressedExtensions)
         if (contains(upper, ext.text)) return CompressedKind::singleImage;
@@ -78,7 +72,7 @@ CompressedKind compressedFileKind(const std::string& name) {
 }
 
 std::string restoredImageName(const std::string& name) {
-    const std::string upper = upperCase(name);
+    const std::string upper = platform::upperCase(name);
     std::string restored = name;
     for (const auto& ext : kCompressedExtensions) {
         if (!contains(upper, ext.text)) continue;
@@ -98,22 +92,22 @@ bool hasNumericExtension(const std::string& name) {
 }
 
 bool hasGameDoctorExtension(const std::string& name) {
-    return containsAny(upperCase(name), {".048", ".058", ".078"});
+    return containsAny(platform::upperCase(name), {".048", ".058", ".078"});
 }
 
 bool isZipRomMember(const std::string& name) {
     // A folder entry holds no data, yet a name like "Game (V1.1)/" would pass for numbered.
     if (!name.empty() && name.back() == '/') return false;
-    return containsAny(upperCase(name), kRomExtensions) || hasNumericExtension(name);
+    return containsAny(platform::upperCase(name), kRomExtensions) || hasNumericExtension(name);
 }
 
 bool isExtraZipRom(const std::string& name) {
     return !hasNumericExtension(name) ||
-           containsAny(upperCase(name), {".048", ".058", ".078", ".1"});
+           containsAny(platform::upperCase(name), {".048", ".058", ".078", ".1"});
 }
 
 bool isExtraZipRomInSplitSet(const std::string& name, const std::string& firstPart) {
-    const std::string upper = upperCase(name);
+    const std::string upper = platform::upperCase(name);
     if (containsAny(upper, kRomExtensions) || hasGameDoctorExtension(upper)) return true;
     return contains(upper, ".1") && !platform::nameStartsWith(name, stem(firstPart));
 }

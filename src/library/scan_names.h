@@ -7,8 +7,6 @@
 
 namespace qvr {
 
-std::string upperCase(std::string_view text);
-
 // Counts toward a folder's progress range: a ROM, split, zip or compressed file name.
 bool countsTowardProgress(const std::string& name);
 

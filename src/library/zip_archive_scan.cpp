@@ -11,6 +11,7 @@
 #include "library/scan_names.h"
 #include "library/split_image.h"
 #include "library/work_folder.h"
+#include "platform/ascii_case.h"
 
 namespace qvr {
 
@@ -134,7 +135,7 @@ private:
             dropSplitSet(*code);
             return;
         }
-        const std::string name = upperCase(platform::baseName(member.name));
+        const std::string name = platform::upperCase(platform::baseName(member.name));
         int part = splitPartNumber(name, platform::baseName(firstPart_));
         if (part < 1 || part > kMaxSplitParts + 1) return;  // never joined
         writePart(name, member.uncompressedSize);

@@ -39,6 +39,12 @@ struct RomInfo {
     void fromStoredBytes(const uint8_t* in);
 };
 
+// The game's ROM file: the ROM folder, the game's subfolder when it has one, and its file name.
+inline std::string romFilePath(const RomInfo& game, const std::string& romPath) {
+    if (game.hasSubfolder()) return romPath + "/" + game.subfolder + "/" + game.fileName;
+    return romPath + "/" + game.fileName;
+}
+
 inline void RomInfo::toStoredBytes(uint8_t* out) const {
     for (size_t i = 0; i < kStoredSize; ++i) out[i] = 0;
     out[0] = uint8_t(makerCode[0]);

@@ -3,11 +3,18 @@
 // QVR was first written for compares them. Other bytes (a code page's letters) compare as they
 // are.
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace qvr::platform {
 
 inline char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+inline std::string upperCase(std::string_view text) {
+    std::string upper(text);
+    std::transform(upper.begin(), upper.end(), upper.begin(), asciiUpper);
+    return upper;
+}
 
 inline bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

@@ -119,6 +119,11 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+std::string withoutTrailingSeparators(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
 bool wildcardMatch(const std::string& pattern, const std::string& name) {
     return nameMatches(pattern, name);
 }
@@ -163,9 +168,7 @@ bool sameFolder(const std::string& a, const std::string& b) {
     const auto first = statOf(a), second = statOf(b);
     if (first && second) return first->st_dev == second->st_dev && first->st_ino == second->st_ino;
     const auto normal = [](const std::string& path) {
-        std::string text = std::filesystem::path(path).lexically_normal().string();
-        while (text.size() > 1 && text.back() == '/') text.pop_back();
-        return text;
+        return withoutTrailingSeparators(std::filesystem::path(path).lexically_normal().string());
     };
     return normal(a) == normal(b);
 }

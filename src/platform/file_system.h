@@ -24,6 +24,8 @@ std::string joinPath(const std::string& folder, const std::string& name);
 std::string baseName(const std::string& path);
 // Folder part of a path, without trailing separator ("a/b/c.smc" -> "a/b"; "c.smc" -> "").
 std::string folderOf(const std::string& path);
+// The path without separators at its end, but the root stays "/" ("a/b//" -> "a/b").
+std::string withoutTrailingSeparators(std::string path);
 
 // Case-insensitive wildcard match ('*' and '?', nameMatches); "*.*" also matches names without a
 // dot.

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_system.h"
+
 namespace qvr::platform {
 
 namespace {
@@ -39,8 +41,7 @@ std::vector<std::string> entryNames(int folderFd) {
 
 std::optional<FolderHandle> FolderHandle::open(const std::string& path) {
     // A trailing separator would make the system resolve a link in the last component.
-    std::string folder = path;
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const std::string folder = withoutTrailingSeparators(path);
     const int fd = ::open(folder.empty() ? "." : folder.c_str(),
                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return std::nullopt;

@@ -6,7 +6,6 @@
 #include <ostream>
 #include <vector>
 
-#include "app/game_database.h"
 #include "archive/deflate_estimate.h"
 #include "library/compression_plan.h"
 #include "library/game_list.h"
@@ -40,9 +39,6 @@ const char* const kCompressUsage =
     "        the home (not with --dry-run): nothing was changed.\n";
 
 namespace {
-
-constexpr int kExitNoGames = 3;
-constexpr int kExitDamagedDatabase = 4;
 
 struct CompressOptions {
     bool help = false;
@@ -171,29 +167,15 @@ int compressCommand(const Arguments& arguments, std::ostream& out, std::ostream&
         return kExitSuccess;
     }
 
-    AppState app;
-    if (!loadProgramState(HomeOptions{options->home, {}, {}}, app)) {
-        err << "qvrtool compress: QVR's home folder cannot be created\n";
-        return kExitFailure;
-    }
     // A dry run changes nothing and may look while the window is open.
-    std::optional<platform::ExclusiveLock> homeLock;
+    OpenedHome home;
+    const int opened = openHome(HomeOptions{options->home, {}, {}},
+                                {.command = "compress", .lock = !options->dryRun}, err, home);
+    if (opened != kExitSuccess) return opened;
+    AppState& app = home.app;
     if (!options->dryRun) {
-        if (!lockHome(app, "compress", err, homeLock)) return kExitBusy;
         SilentMessages messages;
         decideEmulator(app, messages);
-    }
-    switch (readLibraryFile(app.databasePath(), app.library, false)) {
-        case LibraryLoadResult::notOpened:
-            err << "qvrtool compress: no game database \"" << visibleText(app.databasePath())
-                << "\" (run qvrtool scan first)\n";
-            return kExitNoGames;
-        case LibraryLoadResult::crcError:
-            err << "qvrtool compress: \"" << visibleText(app.databasePath())
-                << "\": " << kLibraryCrcMessage << "\n";
-            return kExitDamagedDatabase;
-        case LibraryLoadResult::loaded:
-            break;
     }
     app.marks = loadGameMarks(app.marksPath(), err);  // they follow their games into the zips
     std::vector<const RomInfo*> listed;
@@ -202,7 +184,7 @@ int compressCommand(const Arguments& arguments, std::ostream& out, std::ostream&
     if (listed.empty()) {
         err << "qvrtool compress: no game is listed in \"" << visibleText(app.databasePath())
             << "\"\n";
-        return kExitNoGames;
+        return kExitNoDatabase;
     }
     if (options->dryRun) {
         printPlan(planCompression(compressionFolders(app), listed), out);

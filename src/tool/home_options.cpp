@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/game_database.h"
 #include "app/launch_recovery.h"
 #include "app/program_home.h"
 #include "app/settings_file.h"
@@ -19,20 +20,6 @@ const char* const kHomeOptionsHelp =
     "  --rom-path DIR   the ROM folder, in place of qvr.cfg's\n"
     "  --save-path DIR  the save folder (reports, work folder), in place of qvr.cfg's\n";
 
-namespace {
-
-std::string absoluteFolder(const std::string& path) {
-    if (path.empty()) return path;  // no folder set stays unset
-    std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    if (error) return path;
-    std::string text = absolute.lexically_normal().string();
-    while (text.size() > 1 && text.back() == '/') text.pop_back();
-    return text;
-}
-
-}  // namespace
-
 OptionTaken takeHomeOption(const Arguments& arguments, size_t& i, HomeOptions& options) {
     const std::string& option = arguments[i];
     if (option != "--home" && option != "--rom-path" && option != "--save-path")
@@ -46,6 +33,16 @@ OptionTaken takeHomeOption(const Arguments& arguments, size_t& i, HomeOptions& o
     else
         options.savePath = value;
     return OptionTaken::yes;
+}
+
+namespace {
+
+std::string absoluteFolder(const std::string& path) {
+    if (path.empty()) return path;  // no folder set stays unset
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error) return path;
+    return platform::withoutTrailingSeparators(absolute.lexically_normal().string());
 }
 
 bool loadProgramState(const HomeOptions& options, AppState& app) {
@@ -65,14 +62,38 @@ bool loadProgramState(const HomeOptions& options, AppState& app) {
     return true;
 }
 
-bool lockHome(const AppState& app, std::string_view command, std::ostream& err,
-              std::optional<platform::ExclusiveLock>& lock) {
-    lock.emplace(app.programFolder, platform::ExclusiveLock::Target::folder);
-    if (!lock->busy()) return true;
-    err << "qvrtool " << command << ": QVR's home \"" << visibleText(app.programFolder)
-        << "\" is in use by another QVR (its window or another qvrtool); nothing was changed. "
-           "Try again when it has ended.\n";
-    return false;
+}  // namespace
+
+int openHome(const HomeOptions& options, const HomeUse& use, std::ostream& err, OpenedHome& home) {
+    AppState& app = home.app;
+    if (!loadProgramState(options, app)) {
+        err << "qvrtool " << use.command << ": QVR's home folder cannot be created\n";
+        return kExitFailure;
+    }
+    if (use.lock) {
+        home.lock.emplace(app.programFolder, platform::ExclusiveLock::Target::folder);
+        if (home.lock->busy()) {
+            err << "qvrtool " << use.command << ": QVR's home \"" << visibleText(app.programFolder)
+                << "\" is in use by another QVR (its window or another qvrtool); nothing was "
+                   "changed. Try again when it has ended.\n";
+            return kExitBusy;
+        }
+    }
+    const LibraryLoadResult read = readLibraryFile(app.databasePath(), app.library, false);
+    if (!use.databaseRequired) return kExitSuccess;
+    switch (read) {
+        case LibraryLoadResult::notOpened:
+            err << "qvrtool " << use.command << ": no game database \""
+                << visibleText(app.databasePath()) << "\" (run qvrtool scan first)\n";
+            return kExitNoDatabase;
+        case LibraryLoadResult::crcError:
+            err << "qvrtool " << use.command << ": \"" << visibleText(app.databasePath())
+                << "\": " << kLibraryCrcMessage << "\n";
+            return kExitDamagedDatabase;
+        case LibraryLoadResult::loaded:
+            break;
+    }
+    return kExitSuccess;
 }
 
 void decideEmulator(AppState& app, MessageSink& messages) {

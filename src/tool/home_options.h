@@ -1,6 +1,7 @@
 #pragma once
-// The options qvrtool scan and qvrtool report share: the program folder that holds qvr.cfg and
-// qvr.dat, and the ROM and save folders that override what qvr.cfg says.
+// The options the commands share (the program folder that holds qvr.cfg and qvr.dat, and the
+// ROM and save folders that override what qvr.cfg says), and the one way each command opens
+// that home: its state, its lock and its game database, with the same messages and exit codes.
 #include <optional>
 #include <ostream>
 #include <string>
@@ -28,19 +29,35 @@ OptionTaken takeHomeOption(const Arguments& arguments, size_t& i, HomeOptions& o
 // The help text of those options.
 extern const char* const kHomeOptionsHelp;
 
-// The program's state as QVR would start with it: the settings from qvr.cfg in the program
-// folder, or the first-run defaults when there is none, then the overrides. Every folder is
-// made absolute, so that the side lists and reports name full paths. What killed writers left
-// in the program and save folders is cleared, as at QVR's start-up. False when no --home was
-// given and the home the rule chooses cannot be created.
-bool loadProgramState(const HomeOptions& options, AppState& app);
+// Exit codes of the commands that read qvr.dat.
+inline constexpr int kExitNoDatabase = 3;       // no qvr.dat (the commands' own "nothing to do")
+inline constexpr int kExitDamagedDatabase = 4;  // qvr.dat failed its CRC check or is damaged
 
-// Every command that writes qvr.dat, qvr.cfg, save archives or the emulator's files holds the
-// lock that the window holds on its home while it is open, so that neither writes over what
-// the other has just written. Takes it into `lock`; false, with the reason on `err` (exit with
-// kExitBusy), while another QVR holds it.
-bool lockHome(const AppState& app, std::string_view command, std::ostream& err,
-              std::optional<platform::ExclusiveLock>& lock);
+// How a command uses the home.
+struct HomeUse {
+    std::string_view command;  // its name in every message
+    // Writes into the home: holds the lock that the window holds on its home while it is open,
+    // so that neither writes over what the other has just written.
+    bool lock = false;
+    // Needs the games of qvr.dat; without, what can be read of it is taken and the rest is
+    // rebuilt (a scan).
+    bool databaseRequired = true;
+};
+
+// A home as a command holds it while it runs.
+struct OpenedHome {
+    AppState app;
+    std::optional<platform::ExclusiveLock> lock;
+};
+
+// Opens the home as QVR would start with it: the settings from qvr.cfg in the program folder, or
+// the first-run defaults when there is none, then the overrides. Every folder is made absolute,
+// so that the side lists and reports name full paths. What killed writers left in the program
+// and save folders is cleared, as at QVR's start-up. Then the lock and the library from qvr.dat,
+// as `use` asks. kExitSuccess, or the exit code with the reason on `err`: no --home was given
+// and the home the rule chooses cannot be created (kExitFailure), another QVR holds the lock
+// (kExitBusy), no qvr.dat (kExitNoDatabase), qvr.dat damaged (kExitDamagedDatabase).
+int openHome(const HomeOptions& options, const HomeUse& use, std::ostream& err, OpenedHome& home);
 
 // The configured emulator as start-up finds it (an executable given relative to the program
 // folder lies there), and what a launch killed part way left undone finished, as at the

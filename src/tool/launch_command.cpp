@@ -5,7 +5,6 @@
 #include <ostream>
 #include <vector>
 
-#include "app/game_database.h"
 #include "app/launch_game.h"
 #include "app/play_record.h"
 #include "app/save_data_watcher.h"
@@ -15,6 +14,7 @@
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
 #include "platform/name_case.h"
+#include "rom/format_text.h"
 #include "tool/commands.h"
 #include "tool/home_options.h"
 
@@ -46,8 +46,7 @@ const char* const kLaunchUsage =
 
 namespace {
 
-constexpr int kExitNoSuchGame = 3;
-constexpr int kExitDamagedDatabase = 4;
+constexpr int kExitNoSuchGame = kExitNoDatabase;
 constexpr int kExitNotPacked = 5;
 constexpr int kExitSaveArchiveNotUnpacked = 6;
 constexpr int kExitSaveArchiveDamaged = 7;
@@ -77,8 +76,8 @@ std::optional<LaunchOptions> parseArguments(const Arguments& arguments, std::ost
             // A game's name may begin with "-": as the last argument it is the game.
             options.game = argument;
         } else {
-            err << "qvrtool launch: unexpected argument \"" << argument << "\"\nUsage: qvrtool "
-                << kLaunchUsage;
+            err << "qvrtool launch: unexpected argument \"" << visibleText(argument)
+                << "\"\nUsage: qvrtool " << kLaunchUsage;
             return std::nullopt;
         }
     }
@@ -97,12 +96,22 @@ bool namesGame(const GameListItem& item, const std::string& name) {
            (game.hasSubfolder() && sameName(name, game.subfolder + "/" + game.fileName));
 }
 
+// A message's own line breaks stay; any other control character in the names it quotes is
+// shown as visibleText shows it.
+std::string visibleLines(const std::string& text) {
+    std::string shown;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        shown += visibleText(std::string_view(text).substr(start, end - start)) + "\n";
+    return shown + visibleText(std::string_view(text).substr(start));
+}
+
 // The messages a launch shows, as lines on standard error.
 class ErrorStreamMessages : public MessageSink {
 public:
     explicit ErrorStreamMessages(std::ostream& err) : err_(err) {}
     void showMessage(const std::string& text, const std::string& caption) override {
-        err_ << "qvrtool launch: " << caption << " " << text << "\n";
+        err_ << "qvrtool launch: " << visibleLines(caption) << " " << visibleLines(text) << "\n";
     }
     bool askYesNo(const std::string&, const std::string&) override { return false; }
 
@@ -139,31 +148,17 @@ int launchCommand(const Arguments& arguments, std::ostream& out, std::ostream& e
         return kExitSuccess;
     }
 
-    AppState app;
-    if (!loadProgramState(HomeOptions{options->home, {}, {}}, app)) {
-        err << "qvrtool launch: QVR's home folder cannot be created\n";
-        return kExitFailure;
-    }
-    std::optional<platform::ExclusiveLock> homeLock;
-    if (!lockHome(app, "launch", err, homeLock)) return kExitBusy;
-    switch (readLibraryFile(app.databasePath(), app.library, false)) {
-        case LibraryLoadResult::notOpened:
-            err << "qvrtool launch: no game database \"" << app.databasePath()
-                << "\" (run qvrtool scan first)\n";
-            return kExitNoSuchGame;
-        case LibraryLoadResult::crcError:
-            err << "qvrtool launch: \"" << app.databasePath() << "\": " << kLibraryCrcMessage
-                << "\n";
-            return kExitDamagedDatabase;
-        case LibraryLoadResult::loaded:
-            break;
-    }
+    OpenedHome home;
+    const int opened = openHome(HomeOptions{options->home, {}, {}},
+                                {.command = "launch", .lock = true}, err, home);
+    if (opened != kExitSuccess) return opened;
+    AppState& app = home.app;
     const std::vector<GameListItem> items = buildGameList(app.library, app.settings());
     LaunchSelection selection;
     for (size_t i = 0; i < items.size() && !selection.game; ++i)
         if (namesGame(items[i], options->game)) selection = {int(i), items[i].game};
     if (!selection.game) {
-        err << "qvrtool launch: no listed game is named \"" << options->game << "\"\n";
+        err << "qvrtool launch: no listed game is named \"" << visibleText(options->game) << "\"\n";
         return kExitNoSuchGame;
     }
 
@@ -181,7 +176,7 @@ int launchCommand(const Arguments& arguments, std::ostream& out, std::ostream& e
         launchGame(app, signals, selection, {messages, *runner, waiter, watcher});
     if (recordPlay(app, *selection.game, launched.outcome, started,
                    std::chrono::system_clock::now()) == PlayRecorded::notSaved)
-        err << "qvrtool launch: could not write \"" << app.marksPath()
+        err << "qvrtool launch: could not write \"" << visibleText(app.marksPath())
             << "\": the play is not kept in the history\n";
     switch (launched.outcome) {
         case LaunchOutcome::noGameSelected:
@@ -200,18 +195,18 @@ int launchCommand(const Arguments& arguments, std::ostream& out, std::ostream& e
 
     const bool played = launched.outcome == LaunchOutcome::played;
     if (!played)
-        err << "qvrtool launch: the emulator \"" << app.settings().emulatorExe
+        err << "qvrtool launch: the emulator \"" << visibleText(app.settings().emulatorExe)
             << "\" could not be started\n";
-    out << selection.game->fileName << ": ";
+    out << visibleText(selection.game->fileName) << ": ";
     if (played) out << "emulator exit code " << launched.exitCode << ", ";
     out << launched.snapshotsConverted << " new snapshots, " << watched.statesPushed
         << " states saved, " << (launched.optionsLearned ? "own options learned, " : "")
         << packingText(watched);
     if (launched.saveArchive == SaveArchiveUnpack::setAside)
-        out << ", damaged save archive set aside as " << launched.damagedArchive;
+        out << ", damaged save archive set aside as " << visibleText(launched.damagedArchive);
     out << "\n";
     if (launched.optionsLearned && !launched.librarySaved)
-        err << "qvrtool launch: could not write \"" << app.databasePath() << "\"\n";
+        err << "qvrtool launch: could not write \"" << visibleText(app.databasePath()) << "\"\n";
     if (launched.saveArchive == SaveArchiveUnpack::setAside ||
         launched.saveArchive == SaveArchiveUnpack::damagedKept)
         return kExitSaveArchiveDamaged;

@@ -8,7 +8,6 @@
 #include <ostream>
 #include <vector>
 
-#include "app/game_database.h"
 #include "library/game_finder.h"
 #include "library/marked_games.h"
 #include "report/game_facts.h"
@@ -32,8 +31,6 @@ const char* const kListUsage =
 
 namespace {
 
-constexpr int kExitNoDatabase = 3;
-constexpr int kExitDamagedDatabase = 4;
 constexpr size_t kRegionFact = 10;
 constexpr size_t kRomSizeFact = 8;
 
@@ -221,23 +218,10 @@ int listCommand(const Arguments& arguments, std::ostream& out, std::ostream& err
         return kExitSuccess;
     }
 
-    AppState app;
-    if (!loadProgramState(options->home, app)) {
-        err << "qvrtool list: QVR's home folder cannot be created\n";
-        return kExitFailure;
-    }
-    switch (readLibraryFile(app.databasePath(), app.library, false)) {
-        case LibraryLoadResult::notOpened:
-            err << "qvrtool list: no game database \"" << visibleText(app.databasePath())
-                << "\" (run qvrtool scan first)\n";
-            return kExitNoDatabase;
-        case LibraryLoadResult::crcError:
-            err << "qvrtool list: \"" << visibleText(app.databasePath())
-                << "\": " << kLibraryCrcMessage << "\n";
-            return kExitDamagedDatabase;
-        case LibraryLoadResult::loaded:
-            break;
-    }
+    OpenedHome home;
+    const int opened = openHome(options->home, {.command = "list"}, err, home);
+    if (opened != kExitSuccess) return opened;
+    AppState& app = home.app;
     app.marks = loadGameMarks(app.marksPath(), err);
 
     std::vector<GameListItem> items = buildGameList(app.library, app.settings());

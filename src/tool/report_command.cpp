@@ -2,7 +2,6 @@
 #include <optional>
 #include <ostream>
 
-#include "app/game_database.h"
 #include "library/game_list.h"
 #include "report/rom_report.h"
 #include "rom/format_text.h"
@@ -23,8 +22,7 @@ const char* const kReportUsage =
 
 namespace {
 
-constexpr int kExitNoGameList = 3;
-constexpr int kExitDamagedDatabase = 4;
+constexpr int kExitNoGameList = kExitNoDatabase;
 
 enum class Countries { asConfigured, japaneseOnly, nonJapaneseOnly };
 
@@ -78,27 +76,14 @@ int reportCommand(const Arguments& arguments, std::ostream& out, std::ostream& e
         return kExitSuccess;
     }
 
-    AppState app;
-    if (!loadProgramState(options->home, app)) {
-        err << "qvrtool report: QVR's home folder cannot be created\n";
-        return kExitFailure;
-    }
+    OpenedHome home;
+    const int opened = openHome(options->home, {.command = "report"}, err, home);
+    if (opened != kExitSuccess) return opened;
+    AppState& app = home.app;
     FrontendSettings& settings = app.settings();
     if (options->countries != Countries::asConfigured) {
         settings.showJapanese = options->countries == Countries::japaneseOnly;
         settings.showNonJapanese = options->countries == Countries::nonJapaneseOnly;
-    }
-    switch (readLibraryFile(app.databasePath(), app.library, false)) {
-        case LibraryLoadResult::notOpened:
-            err << "qvrtool report: no game database \"" << visibleText(app.databasePath())
-                << "\" (run qvrtool scan first)\n";
-            return kExitNoGameList;
-        case LibraryLoadResult::crcError:
-            err << "qvrtool report: \"" << visibleText(app.databasePath())
-                << "\": " << kLibraryCrcMessage << "\n";
-            return kExitDamagedDatabase;
-        case LibraryLoadResult::loaded:
-            break;
     }
     const std::vector<GameListItem> items = buildGameList(app.library, settings);
     const RomReportResult report = writeRomReport(items, app.library, settings);

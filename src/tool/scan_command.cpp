@@ -4,7 +4,6 @@
 #include <optional>
 #include <ostream>
 
-#include "app/game_database.h"
 #include "library/library_scan.h"
 #include "rom/format_text.h"
 #include "tool/commands.h"
@@ -99,18 +98,15 @@ int scanCommand(const Arguments& arguments, std::ostream& out, std::ostream& err
         return kExitSuccess;
     }
 
-    AppState app;
-    if (!loadProgramState(options->home, app)) {
-        err << "qvrtool scan: QVR's home folder cannot be created\n";
-        return kExitFailure;
-    }
-    std::optional<platform::ExclusiveLock> homeLock;
-    if (!lockHome(app, "scan", err, homeLock)) return kExitBusy;
-    SilentMessages messages;
-    decideEmulator(app, messages);
     // The library as it stands: each game the scan finds again keeps its own options, and the
     // marks follow their games. A database that cannot be read is simply rebuilt.
-    readLibraryFile(app.databasePath(), app.library, false);
+    OpenedHome home;
+    const int opened = openHome(
+        options->home, {.command = "scan", .lock = true, .databaseRequired = false}, err, home);
+    if (opened != kExitSuccess) return opened;
+    AppState& app = home.app;
+    SilentMessages messages;
+    decideEmulator(app, messages);
     app.marks = loadGameMarks(app.marksPath(), err);
     const std::string& romPath = app.settings().romPath;
     SharedSignals signals;

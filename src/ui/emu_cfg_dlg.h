@@ -37,7 +37,6 @@ private:
     void applyChanges(const ControlChanges& changes);
     void moveSaveSlotGroup();
     void fieldChanged(const ControlRow<GameOptions>& row);
-    void untickPartner(int partner, bool evenWhenUnticked, bool clickedTicked);
     void onResetToDefault();
     void onGuiOptions();
 

@@ -80,7 +80,6 @@ bool CMainDlg::initMainWindow() {
     removeWriteLeftovers(*state_);
     applyColourScheme();
     removeStaleWorkFolders(settings().saveDirectory);  // left by a scan that was killed
-    initImageDecoding();
     state_->marks = loadGameMarks(state_->marksPath(), std::cerr);
     showLibraryError(loadLibrary(false));
     registerToolTips();
@@ -187,9 +186,6 @@ void CMainDlg::closeEvent(QCloseEvent* event) {
     requestClose();
     QDialog::closeEvent(event);
 }
-
-// Image decoding needs no set-up until the decoders land.
-void CMainDlg::initImageDecoding() {}
 
 // The skins drawn by QVR come first, so that the first-run skin is there to apply.
 void CMainDlg::applySkin() {

@@ -74,7 +74,6 @@ public:
     void setBackgroundPicture(QImage picture);
     void setLogoPicture(QPixmap picture);
     const QImage& backgroundPicture() const { return background_; }
-    const QPixmap& logoPicture() const { return logo_; }
     // The skin's no-snapshot picture for the preview (null: the program's own).
     void handNoSnapshotToPreview(std::shared_ptr<const Picture> picture);
     // The tooltips of the ten panel buttons and the panel's check box, in the skin keys' order.
@@ -180,8 +179,6 @@ private:
     void systemCommand(int command);
     void openAbout();
 
-    // Steps of later features: each lands in its own small method.
-    void initImageDecoding();
     void applySkin();
     void startPreviewThread();
     void waitForPreviewThreadEnd();
@@ -226,6 +223,9 @@ private:
     QRect previewHitRect_;
     std::optional<QMargins> fittedFrame_;  // the frame margins the window was last fitted with
 
+    // These flags keep the names the window's behaviour has always been described with
+    // (closeRequested, LogoShown, FullScreen640, OverPreview), so that a search for a state of
+    // that description lands here; the class's own members otherwise end in an underscore.
     bool closeRequested = false;
     bool LogoShown = true;  // the control panel is hidden and the logo drawn in its place
     bool FullScreen640 = false;

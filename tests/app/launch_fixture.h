@@ -21,6 +21,7 @@
 #include "emulator/emulator_fixtures.h"
 #include "emulator/emulator_runner.h"
 #include "platform/file_system.h"
+#include "support/scoped_environment.h"
 #include "support/standin_record.h"
 #include "support/test_folder.h"
 
@@ -111,8 +112,8 @@ protected:
     }
 
     Launched launch(RomInfo* game, const std::string& actions) {
-        ::setenv("QVR_STANDIN_ACTIONS", actions.c_str(), 1);
-        ::setenv("QVR_STANDIN_RECORD", dir.file("record.txt").c_str(), 1);
+        const ScopedEnvironment standin(
+            {{"QVR_STANDIN_ACTIONS", actions}, {"QVR_STANDIN_RECORD", dir.file("record.txt")}});
         SaveDataWatcher watcher(signals);
         const auto runner = makeEmulatorRunner(app.emulator, app.programFolder);
         Launched launched;

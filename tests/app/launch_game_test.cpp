@@ -374,7 +374,7 @@ TEST_F(LaunchGame, ASecondLaunchFromTheSameSaveFolderIsRefused) {
 
         EXPECT_EQ(launch(&game, "state").result.outcome, LaunchOutcome::saveFolderBusy);
         ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].caption, kSaveFolderBusyCaption);
+        EXPECT_EQ(messages.shown[0].caption, "Game already running!");
         EXPECT_NE(messages.shown[0].text.find(save()), std::string::npos);
         EXPECT_FALSE(readStandinRecord(dir.file("record.txt")).found);
         EXPECT_EQ(readText(saveFile("Hero.zip")), archive);
@@ -412,7 +412,7 @@ TEST_F(LaunchGame, ARomInTheSaveFolderIsNeverTakenForASaveFile) {
         EXPECT_EQ(readText(rom), romBytes);
         EXPECT_EQ(readText(dir.file("games/Rally Sprint.zip")), romBytes);
         ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].caption, kRomInSaveFolderCaption);
+        EXPECT_EQ(messages.shown[0].caption, "Invalid Save path");
         EXPECT_FALSE(readStandinRecord(dir.file("record.txt")).found);
     }
 }
@@ -480,7 +480,7 @@ TEST_F(LaunchGame, AnEmulatorThatDoesNotStartStillHasTheStepsAfterTheRun) {
     EXPECT_EQ(run.result.outcome, LaunchOutcome::emulatorNotStarted);
     // The user is told why: the file may not be run.
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].caption, kEmulatorNotStartedCaption);
+    EXPECT_EQ(messages.shown[0].caption, "Emulator not started!");
     EXPECT_NE(messages.shown[0].text.find("not marked as executable"), std::string::npos)
         << messages.shown[0].text;
     EXPECT_EQ(run.watched.packing, SavePackResult::packed);

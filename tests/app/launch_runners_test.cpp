@@ -157,7 +157,7 @@ TEST_F(LaunchThroughRunner, AMissingWineOrDosboxIsNamedWithItsPackageAndNothingI
 
         EXPECT_EQ(launched.result.outcome, LaunchOutcome::emulatorNotStarted);
         ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].caption, kEmulatorNotStartedCaption);
+        EXPECT_EQ(messages.shown[0].caption, "Emulator not started!");
         EXPECT_NE(messages.shown[0].text.find("Debian package " + c.package), std::string::npos)
             << messages.shown[0].text;
         // Not even the save archive was unpacked.

@@ -12,6 +12,7 @@
 #include "platform/atomic_file.h"
 #include "platform/byte_io.h"
 #include "platform/file_system.h"
+#include "support/file_age.h"
 #include "support/test_folder.h"
 
 namespace qvr {
@@ -204,7 +205,11 @@ TEST(SettingsFile, AKilledWriteLeavesTheOldOrTheNewFile) {
     }
     std::printf("[ figures  ] %d kill points: first contents %d, second %d\n", kKills, sawFirst,
                 sawSecond);
-    std::this_thread::sleep_for(platform::kStaleTemporaryAge + std::chrono::seconds(1));
+    // What the kills left, once it is stale, goes at the next start.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.path().filename() != "qvr.cfg") {
+            ASSERT_TRUE(test::makeOld(entry.path().string()));
+        }
     AppState app;
     app.programFolder = dir.path();
     removeWriteLeftovers(app);

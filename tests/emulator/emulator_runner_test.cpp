@@ -38,7 +38,7 @@ TEST(EmulatorRunner, AnEmulatorThatCannotStartSaysWhy) {
         command.process.executable = exe;
         command.process.workingFolder = home.file("emu");
 
-        const EmulatorRun run = runner->run(command, [] {});
+        const EmulatorRun run = runner->run(command, {}, [] {});
 
         EXPECT_EQ(run.outcome, RunOutcome::notStarted);
         EXPECT_EQ(run.problem.rfind("\"" + exe + "\" could not be started.\n", 0), 0u)

@@ -84,43 +84,47 @@ TEST(SnapshotBmp, ShortScreenshotIsNotRewritten) {
     EXPECT_FALSE(rewriteSnapshotBmp(file));
 }
 
-TEST(BmpDecode, PaletteBitmapWithPaddedBottomUpRows) {
-    // 3 x 2 pixels, 4 colours (blue, green, red, reserved); rows padded to 4 bytes.
-    const std::vector<uint8_t> palette =
-        rgb({0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 10, 20, 30, 0});
-    const std::vector<uint8_t> rows = rgb({3, 2, 1, 0xEE,    // bottom row
-                                           0, 1, 2, 0xEE});  // top row
-    std::optional<Picture> picture = decodeBmp(bmpFile(3, 2, 8, palette, rows, 4));
-    ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->width, 3);
-    EXPECT_EQ(picture->height, 2);
-    EXPECT_EQ(picture->pixels, rgb({0, 0, 0, 0, 0, 255, 0, 255, 0,  //
-                                    30, 20, 10, 0, 255, 0, 0, 0, 255}));
-}
-
-TEST(BmpDecode, FullPaletteWhenNoCountIsGiven) {
-    std::vector<uint8_t> palette(256 * 4);
-    for (size_t i = 0; i < 256; ++i) palette[i * 4 + 2] = uint8_t(i);  // red = index
-    std::optional<Picture> picture = decodeBmp(bmpFile(1, 1, 8, palette, rgb({200, 0, 0, 0})));
-    ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->pixels, rgb({200, 0, 0}));
-}
-
-TEST(BmpDecode, ColourBeyondThePaletteIsBlack) {
-    const std::vector<uint8_t> palette = rgb({1, 2, 3, 0, 4, 5, 6, 0});
-    std::optional<Picture> picture = decodeBmp(bmpFile(2, 1, 8, palette, rgb({1, 5, 0, 0}), 2));
-    ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->pixels, rgb({6, 5, 4, 0, 0, 0}));
-}
-
-TEST(BmpDecode, TopDownRowsAndLastRowWithoutPadding) {
-    // 2 x 2, negative height: the first stored row is the top one. The file stops right after
-    // the last pixel, without the row's padding.
-    const std::vector<uint8_t> rows = rgb({1, 2, 3, 4, 5, 6, 0, 0,  //
-                                           7, 8, 9, 10, 11, 12});
-    std::optional<Picture> picture = decodeBmp(bmpFile(2, -2, 24, {}, rows));
-    ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->pixels, rgb({3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10}));
+// Palette and true-colour bitmaps, rows bottom-up and top-down, each decoded to its pixels.
+TEST(BmpDecode, PalettesRowOrdersAndPadding) {
+    std::vector<uint8_t> fullPalette(256 * 4);
+    for (size_t i = 0; i < 256; ++i) fullPalette[i * 4 + 2] = uint8_t(i);  // red = index
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+        int width, height;
+        std::vector<uint8_t> pixels;
+    };
+    const Case cases[] = {
+        // 3 x 2 pixels, 4 colours (blue, green, red, reserved); rows padded to 4 bytes.
+        {"palette with padded bottom-up rows",
+         bmpFile(3, 2, 8, rgb({0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 10, 20, 30, 0}),
+                 rgb({3, 2, 1, 0xEE,    // bottom row
+                      0, 1, 2, 0xEE}),  // top row
+                 4),
+         3, 2,
+         rgb({0, 0, 0, 0, 0, 255, 0, 255, 0,  //
+              30, 20, 10, 0, 255, 0, 0, 0, 255})},
+        {"full palette when no count is given", bmpFile(1, 1, 8, fullPalette, rgb({200, 0, 0, 0})),
+         1, 1, rgb({200, 0, 0})},
+        {"colour beyond the palette is black",
+         bmpFile(2, 1, 8, rgb({1, 2, 3, 0, 4, 5, 6, 0}), rgb({1, 5, 0, 0}), 2), 2, 1,
+         rgb({6, 5, 4, 0, 0, 0})},
+        // Negative height: the first stored row is the top one. The file stops right after the
+        // last pixel, without the row's padding.
+        {"top-down rows, the last without padding",
+         bmpFile(2, -2, 24, {},
+                 rgb({1, 2, 3, 4, 5, 6, 0, 0,  //
+                      7, 8, 9, 10, 11, 12})),
+         2, 2, rgb({3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<Picture> picture = decodeBmp(c.file);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->width, c.width);
+        EXPECT_EQ(picture->height, c.height);
+        EXPECT_EQ(picture->pixels, c.pixels);
+    }
 }
 
 }  // namespace

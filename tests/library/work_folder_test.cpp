@@ -76,8 +76,9 @@ protected:
         EXPECT_EQ(fileNames(), std::vector<std::string>{"old.smc"});
         EXPECT_EQ(signals.PreviewGameName, "old.smc");
         ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0],
-                  std::string(kScanErrorCaption) + ": " + scanFailureMessage(result.failure));
+        EXPECT_EQ(messages.shown[0], "Scan Error!: The scan stopped: " + result.failure +
+                                         ".\nThe game list and qvr.dat are left as they were "
+                                         "before the scan.");
         EXPECT_EQ(observer.events.back(), "scanFinished");
         EXPECT_FALSE(signals.BusyFlag);
     }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/file_system.h"
+#include "support/scoped_environment.h"
 #include "support/test_folder.h"
 
 namespace qvr::platform {
@@ -69,9 +70,8 @@ TEST(RunAndWait, NothingWhenTheProgramCannotStart) {
 
 TEST(RunAndWait, TheProgramGetsOurEnvironmentWithTheCommandsChanges) {
     TestFolder dir;
-    ::setenv("QVR_TEST_KEPT", "kept", 1);
-    ::setenv("QVR_TEST_REMOVED", "removed", 1);
-    ::setenv("QVR_TEST_CHANGED", "old", 1);
+    const test::ScopedEnvironment ours(
+        {{"QVR_TEST_KEPT", "kept"}, {"QVR_TEST_REMOVED", "removed"}, {"QVR_TEST_CHANGED", "old"}});
     ProcessCommand command{"/bin/sh",
                            {"-c",
                             "printf '%s|%s|%s|%s' \"$QVR_TEST_KEPT\" \"${QVR_TEST_REMOVED-unset}\" "

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "support/scoped_environment.h"
 #include "support/test_folder.h"
 
 namespace qvr::platform {
@@ -70,18 +71,11 @@ TEST(SingleInstanceLock, AnotherRuntimeFolderStillMeetsTheWorkingFoldersLock) {
 TEST(SingleInstanceLock, AnUnusableRuntimeFolderFallsBackToTmp) {
     const std::string name = uniqueName("QVR");
     test::TestFolder home, elsewhere;
-    const char* saved = std::getenv("XDG_RUNTIME_DIR");
-    const std::string before = saved ? saved : "";
-    setenv("XDG_RUNTIME_DIR", "/nonexistent/runtime", 1);
-    {
-        SingleInstanceLock lock(name, home.path());
-        EXPECT_TRUE(lock.acquired());
-        EXPECT_FALSE(otherProcessAcquires(name, elsewhere.path()));
-    }
-    if (saved)
-        setenv("XDG_RUNTIME_DIR", before.c_str(), 1);
-    else
-        unsetenv("XDG_RUNTIME_DIR");
+    const test::ScopedEnvironment unusable(
+        test::ChildEnvironment{{"XDG_RUNTIME_DIR", "/nonexistent/runtime"}});
+    SingleInstanceLock lock(name, home.path());
+    EXPECT_TRUE(lock.acquired());
+    EXPECT_FALSE(otherProcessAcquires(name, elsewhere.path()));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/game_database.h"
 #include "library/scan_fixtures.h"
 #include "platform/atomic_file.h"
+#include "support/file_age.h"
 #include "tool/kill_points.h"
 
 namespace qvr::test {
@@ -98,7 +99,10 @@ TEST_F(KilledScan, LeavesTheOldOrTheNewDatabaseAndNoPileOfTemporaryFiles) {
         std::chrono::duration<double>(*std::max_element(moments.begin(), moments.end())).count(),
         std::chrono::duration<double>(duration).count(), keptOld, gotNew, finished, failures);
 
-    std::this_thread::sleep_for(platform::kStaleTemporaryAge + std::chrono::seconds(1));
+    // What the kills left, once it is stale, goes with the next scan.
+    for (const char* leftovers : {"home", "SAVE"})
+        for (const fs::path& leftover : temporaryFiles(folder.file(leftovers)))
+            ASSERT_TRUE(makeOld(leftover.string())) << leftover;
     EXPECT_EQ(scanned(folder.file("GAMES")), fresh);
     EXPECT_TRUE(temporaryFiles(folder.file("home")).empty());
     EXPECT_TRUE(temporaryFiles(folder.file("SAVE")).empty());

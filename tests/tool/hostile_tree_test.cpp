@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "library/hostile_library.h"
+#include "support/scoped_environment.h"
 #include "tool/tool_process.h"
 
 namespace qvr::test {
@@ -65,12 +66,12 @@ protected:
     // Runs qvrtool in the empty folder "cwd", its temporary files in "tmp"; fails a run that
     // takes longer than `limit`.
     int run(const std::vector<std::string>& arguments, std::chrono::seconds limit) {
-        const char* oldTmp = std::getenv("TMPDIR");
-        const std::string kept = oldTmp ? oldTmp : "";
-        setenv("TMPDIR", folder.file("tmp").c_str(), 1);
-        const pid_t pid =
-            startQvrtool(arguments, output.file("out"), output.file("err"), folder.file("cwd"));
-        oldTmp ? setenv("TMPDIR", kept.c_str(), 1) : unsetenv("TMPDIR");
+        const pid_t pid = [&] {
+            const ScopedEnvironment temporaryFolder(
+                ChildEnvironment{{"TMPDIR", folder.file("tmp")}});
+            return startQvrtool(arguments, output.file("out"), output.file("err"),
+                                folder.file("cwd"));
+        }();
         if (pid <= 0) return -1;
         const auto deadline = std::chrono::steady_clock::now() + limit;
         int status = 0;

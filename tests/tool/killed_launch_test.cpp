@@ -16,6 +16,7 @@
 #include "emulator/emulator_build_detection.h"
 #include "emulator/emulator_files.h"
 #include "library/scan_fixtures.h"
+#include "support/scoped_environment.h"
 #include "support/standin_record.h"
 #include "tool/kill_points.h"
 
@@ -55,13 +56,16 @@ protected:
         game->options->fpsAtStart = 1;
         library.games.push_back(std::move(game));
         ASSERT_TRUE(saveLibrary(folder.file("home/qvr.dat"), library, config.defaultOptions).ok());
-        ::setenv("QVR_STANDIN_RECORD", folder.file("record.txt").c_str(), 1);
+        standinDoes("");
     }
 
-    void TearDown() override {
-        ::unsetenv("QVR_STANDIN_RECORD");
-        ::unsetenv("QVR_STANDIN_ACTIONS");
+    // What the stand-in emulator does when it runs, and where it records it.
+    void standinDoes(const std::string& actions) {
+        standin.reset();
+        standin.emplace(ChildEnvironment{{"QVR_STANDIN_ACTIONS", actions},
+                                         {"QVR_STANDIN_RECORD", folder.file("record.txt")}});
     }
+    std::optional<ScopedEnvironment> standin;
 
     // The emulator of `build` in emu/ with its files as a user left them.
     void useEmulator(const EmulatorBuildFiles& build) {
@@ -109,7 +113,7 @@ TEST_F(KilledLaunch, LeavesEachEmulatorSettingsFileWholeInOneOfItsStates) {
         SCOPED_TRACE(build.settings);
         useEmulator(build);
         // The game's files are caught while the emulator runs, the restored ones after it.
-        ::setenv("QVR_STANDIN_ACTIONS", "sleep:500", 1);
+        standinDoes("sleep:500");
         fs::remove(folder.file("record.txt"));
         const pid_t run = startQvrtool(launchArguments(), output.file("out"), output.file("err"));
         ASSERT_GT(run, 0);
@@ -125,7 +129,7 @@ TEST_F(KilledLaunch, LeavesEachEmulatorSettingsFileWholeInOneOfItsStates) {
             ASSERT_NE(states.game, states.original) << name << " takes the game's options";
         }
 
-        ::setenv("QVR_STANDIN_ACTIONS", "", 1);
+        standinDoes("");
         restoreEmulatorFiles();
         const auto moments = killMoments(launched(), 30);
         int failures = 0, finished = 0;
@@ -198,7 +202,7 @@ TEST_F(KilledLaunch, NeverLosesSaveData) {
         return data;
     };
 
-    ::setenv("QVR_STANDIN_ACTIONS", "srm,state", 1);
+    standinDoes("srm,state");
     const auto duration = launched();
     int failures = 0;
     const Bytes newSram = saveData(failures)["Hero.srm"];
@@ -253,7 +257,7 @@ TEST_F(KilledLaunch, TheNextStartFindsTheGeneralSettingsNotTheGamesOwn) {
         return options;
     };
     const GameOptions general = handledOptions();
-    ::setenv("QVR_STANDIN_ACTIONS", "sleep:400", 1);
+    standinDoes("sleep:400");
     const auto moments = killMoments(launched(), 24);
     int failures = 0, finished = 0, gameOptionsFound = 0;
     for (size_t i = 0; i < moments.size(); ++i) {

@@ -52,7 +52,13 @@ protected:
         game->header.country = 1;
         library.games.push_back(std::move(game));
         ASSERT_TRUE(saveLibrary(folder.file("home/qvr.dat"), library, config.defaultOptions).ok());
-        ::setenv("QVR_STANDIN_RECORD", folder.file("record.txt").c_str(), 1);
+        standinDoes("");
+    }
+    // What the stand-in emulator does when it runs, and where it records it.
+    void standinDoes(const std::string& actions) const {
+        standin.reset();
+        standin.emplace(ChildEnvironment{{"QVR_STANDIN_ACTIONS", actions},
+                                         {"QVR_STANDIN_RECORD", folder.file("record.txt")}});
     }
     std::string home() const { return folder.file("home"); }
     std::string save() const { return folder.file("save"); }
@@ -64,11 +70,12 @@ protected:
         return names;
     }
     ToolProcess launch(const std::string& game, const std::string& actions) const {
-        ::setenv("QVR_STANDIN_ACTIONS", actions.c_str(), 1);
+        standinDoes(actions);
         return runQvrtool(folder, {"launch", "--home", home(), game});
     }
 
     TestFolder folder;
+    mutable std::optional<ScopedEnvironment> standin;
 };
 
 TEST_F(LaunchTool, PlaysTheGameByEitherNameAndReturnsWithTheSaveFilesPacked) {
@@ -84,6 +91,18 @@ TEST_F(LaunchTool, PlaysTheGameByEitherNameAndReturnsWithTheSaveFilesPacked) {
         EXPECT_FALSE(std::filesystem::exists(folder.file("save/Hero.srm")));
     }
     EXPECT_TRUE(std::filesystem::exists(folder.file("snap/Hero_2.png")));
+}
+
+// What a script passes reaches the terminal as the other commands show it: control characters
+// as "?".
+TEST_F(LaunchTool, NamesFromTheCommandLineAreShownWithoutControlCharacters) {
+    const ToolProcess unknown = launch("Hero\x1b[2J.smc", "");
+    EXPECT_EQ(unknown.exitCode, 3);
+    EXPECT_EQ(unknown.err, "qvrtool launch: no listed game is named \"Hero?[2J.smc\"\n");
+    const ToolProcess extra = runQvrtool(folder, {"launch", "Hero.smc", "\x07more"});
+    EXPECT_EQ(extra.exitCode, 2);
+    EXPECT_EQ(extra.err.substr(0, extra.err.find('\n')),
+              "qvrtool launch: unexpected argument \"?more\"");
 }
 
 TEST_F(LaunchTool, ExitCodesSayWhatWentWrong) {
@@ -123,7 +142,7 @@ TEST_F(LaunchTool, ASecondLaunchFromTheSameSaveFolderIsRefusedAndNoStateIsLost) 
     for (int trial = 0; trial < trials; ++trial) {
         std::filesystem::remove(folder.file("record.txt"));
         std::filesystem::remove(folder.file("save/Hero.zip"));
-        ::setenv("QVR_STANDIN_ACTIONS", "state,sleep:600,state", 1);
+        standinDoes("state,sleep:600,state");
         const pid_t first = startQvrtool({"launch", "--home", home(), "Hero.smc"},
                                          folder.file("first.out"), folder.file("first.err"));
         ASSERT_GT(first, 0);

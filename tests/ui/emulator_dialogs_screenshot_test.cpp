@@ -1,5 +1,6 @@
-// Pictures of the two emulator settings dialogs in both builds, for the documentation. With
-// QVR_SCREENSHOT_DIR set they are written into that folder.
+// Pictures of the two emulator settings dialogs in both builds, for the documentation: each is
+// checked to be drawn, and each build and mode to look different. With QVR_SCREENSHOT_DIR set
+// they are written into that folder.
 #include <QDir>
 #include <QImage>
 #include <QTest>
@@ -35,15 +36,19 @@ GameOptions typicalOptions() {
     return options;
 }
 
-void keep(QWidget& dialog, const QString& name) {
+QImage keep(QWidget& dialog, const QString& name) {
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     const QImage picture = dialog.grab().toImage();
-    EXPECT_EQ(picture.size(), dialog.size());
+    EXPECT_GT(picture.width(), 200) << name.toStdString();
+    EXPECT_GT(picture.height(), 100) << name.toStdString();
+    // Every box, caption and button drawn: far more than the few colours of an empty dialog.
+    EXPECT_GT(test::colourCount(picture), 8) << name.toStdString();
     const QString folder = qEnvironmentVariable("QVR_SCREENSHOT_DIR");
     if (!folder.isEmpty()) {
         EXPECT_TRUE(picture.save(QDir(folder).filePath(name), "PNG"));
     }
+    return picture;
 }
 
 TEST(EmulatorDialogsScreenshot, BothModesAndBuilds) {
@@ -51,15 +56,19 @@ TEST(EmulatorDialogsScreenshot, BothModesAndBuilds) {
     GameOptions own = options;
     own.forceHiRom = own.forcePalTiming = 1;
     CEmuCfgDlg general(EmulatorBuild::dos, std::nullopt, options, options);
-    keep(general, "emulator_options_general.png");
+    const QImage generalPicture = keep(general, "emulator_options_general.png");
     CEmuCfgDlg game(EmulatorBuild::dos, "Aqua Quest.smc", own, options);
-    keep(game, "emulator_options_game.png");
+    const QImage gamePicture = keep(game, "emulator_options_game.png");
     CEmuCfgDlg windows(EmulatorBuild::windows, "Aqua Quest.smc", own, options);
-    keep(windows, "emulator_options_game_windows.png");
+    const QImage windowsPicture = keep(windows, "emulator_options_game_windows.png");
     CEmuGuiOptionsDlg guiDos(EmulatorBuild::dos, OptionsMode::thisGame, own, options);
-    keep(guiDos, "emulator_gui_options.png");
+    const QImage guiDosPicture = keep(guiDos, "emulator_gui_options.png");
     CEmuGuiOptionsDlg guiWindows(EmulatorBuild::windows, OptionsMode::general, options, options);
-    keep(guiWindows, "emulator_gui_options_windows.png");
+    const QImage guiWindowsPicture = keep(guiWindows, "emulator_gui_options_windows.png");
+    // The game's own options and the other build show other boxes and values.
+    EXPECT_TRUE(gamePicture != generalPicture);
+    EXPECT_TRUE(windowsPicture != gamePicture);
+    EXPECT_TRUE(guiWindowsPicture != guiDosPicture);
 }
 
 }  // namespace

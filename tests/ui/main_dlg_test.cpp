@@ -263,14 +263,6 @@ TEST_F(MainDlgTest, FlippingTwiceRestoresEveryControl) {
     EXPECT_EQ(window->appState().settings().flipState, 1);
 }
 
-TEST_F(MainDlgTest, AFlippedLayoutIsRestoredAtStartAndKeptAtClose) {
-    config.settings.flipState = 2;
-    start();
-    EXPECT_EQ(control(kShowPanel)->x(), dialogUnitsX(414) - 616);
-    window->close();
-    EXPECT_EQ(settingsFile().at(6), 2);
-}
-
 const int kPanel[] = {1007, 1006, 1018, 1017, 1019, 1002, 1020,
                       1032, 1076, 1077, 1111, 1008, 1043, 1024};
 
@@ -290,15 +282,36 @@ TEST_F(MainDlgTest, TheCheckBoxHidesAndShowsTheControlPanel) {
     EXPECT_FALSE(window->logoShown());
 }
 
-TEST_F(MainDlgTest, AHiddenControlPanelIsRestoredAtStartAndKeptAtClose) {
-    config.settings.controlPanelShown = 0;
-    start();
-    EXPECT_FALSE(findControl<QCheckBox>(window.get(), kShowPanel)->isChecked());
-    EXPECT_TRUE(window->logoShown());
-    for (int id : kPanel) EXPECT_TRUE(control(id)->isHidden()) << id;
-    EXPECT_FALSE(control(kGameList)->isHidden());
-    window->close();
-    EXPECT_EQ(settingsFile().at(5), 0);
+// The flipped layout and the hidden control panel come back at start and are kept at close.
+TEST_F(MainDlgTest, WindowStatesAreRestoredAtStartAndKeptAtClose) {
+    struct Case {
+        const char* name;
+        uint8_t FrontendSettings::*state;
+        uint8_t value;
+        size_t storedAt;  // the state's byte in qvr.cfg
+        std::function<void()> expectRestored;
+    };
+    const Case cases[] = {
+        {"flipped", &FrontendSettings::flipState, 2, 6,
+         [&] { EXPECT_EQ(control(kShowPanel)->x(), dialogUnitsX(414) - 616); }},
+        {"control panel hidden", &FrontendSettings::controlPanelShown, 0, 5,
+         [&] {
+             EXPECT_FALSE(findControl<QCheckBox>(window.get(), kShowPanel)->isChecked());
+             EXPECT_TRUE(window->logoShown());
+             for (int id : kPanel) EXPECT_TRUE(control(id)->isHidden()) << id;
+             EXPECT_FALSE(control(kGameList)->isHidden());
+         }},
+    };
+    const SettingsFileContents plain = config;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        config = plain;
+        config.settings.*c.state = c.value;
+        start();
+        c.expectRestored();
+        window->close();
+        EXPECT_EQ(settingsFile().at(c.storedAt), c.value);
+    }
 }
 
 TEST_F(MainDlgTest, EscapeAndTheHiddenExitNeverCloseOnlyTheCloseRequestDoes) {
@@ -471,8 +484,10 @@ TEST_F(MainDlgLibraryTest, AScanWithoutItsRomFolderKeepsTheListAndSaysSo) {
     findControl<QPushButton>(window.get(), kScan)->click();
     EXPECT_EQ(listTexts(), (QStringList{"A.smc", "b.smc", "c.zip"}));
     EXPECT_EQ(home.read("qvr.dat"), database);
-    const std::vector<Message> expected{
-        {romPathMissingMessage(home.file("GAMES")), kScanErrorCaption}};
+    const std::vector<Message> expected{{"The ROM path could not be found:\n\"" +
+                                             home.file("GAMES") +
+                                             "\"\nThe game list is left as it was.",
+                                         "Scan Error!"}};
     EXPECT_EQ(messages.shown, expected);
 }
 
@@ -572,7 +587,7 @@ TEST_F(MainDlgTest, AFailedScanKeepsTheListAndSaysWhy) {
         findControl<QPushButton>(window.get(), kScan)->click();
     }
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].caption, kScanErrorCaption);
+    EXPECT_EQ(messages.shown[0].caption, "Scan Error!");
     EXPECT_NE(messages.shown[0].text.find("File too large"), std::string::npos)
         << messages.shown[0].text;
     EXPECT_EQ(listTexts(), QStringList{"zeta.smc"});
@@ -669,7 +684,8 @@ TEST_F(MainDlgTest, TheListShowsWholeRowsAndLongNamesWholeInATooltip) {
 TEST_F(MainDlgTest, ADamagedDatabaseIsReportedAndTheListStaysEmpty) {
     test::writeForgedZip(home.file("qvr.dat"), {{"gamelist", test::bytes(100, 1), 100, 0x1234}});
     start();
-    const std::vector<Message> expected{{kLibraryCrcMessage, kLibraryCrcCaption}};
+    const std::vector<Message> expected{
+        {"QVR.DAT failed CRC check!\nPlease re-scan.", "QVR.DAT Error!"}};
     EXPECT_EQ(messages.shown, expected);
     EXPECT_EQ(gameList()->count(), 0);
     EXPECT_EQ(findControl<QLineEdit>(window.get(), kRomCount)->text(), "");

@@ -1,14 +1,34 @@
-// A picture of the main window with a small library, for the README. With QVR_SCREENSHOT set
-// to a file name the picture is written there too.
+// Pictures of the main window with a small library, for the README: each is checked to show
+// the window at its size with its list, panel and preview drawn. With QVR_SCREENSHOT set to a
+// file name the picture is written there too.
 #include <QImage>
 #include <QTest>
 #include <mutex>
 
+#include "ui/control_ids.h"
 #include "ui/main_dlg.h"
 #include "ui_test_support.h"
 
 namespace qvr {
 namespace {
+
+using namespace main_ids;
+
+// The window at its size, and something drawn where each of `controls` is: no blank picture.
+void expectDrawn(const CMainDlg& window, const QImage& picture,
+                 std::initializer_list<int> controls) {
+    EXPECT_EQ(picture.size(), QSize(638, 462));
+    for (int id : controls)
+        EXPECT_GT(test::colourCount(picture, test::areaOf(&window, findControl(&window, id))), 1)
+            << "nothing drawn in control " << id;
+}
+
+void keepIfAsked(const QImage& picture) {
+    const QString wanted = qEnvironmentVariable("QVR_SCREENSHOT");
+    if (!wanted.isEmpty()) {
+        EXPECT_TRUE(picture.save(wanted, "PNG"));
+    }
+}
 
 TEST(Screenshot, MainWindowWithAFewGames) {
     test::TestFolder home;
@@ -53,12 +73,9 @@ TEST(Screenshot, MainWindowWithAFewGames) {
         test::kPatience));
     const QImage picture = window.grab().toImage();
 
-    EXPECT_EQ(picture.size(), QSize(638, 462));
+    expectDrawn(window, picture, {kGameList, kInfoValues, kInfoLegend, kPreview, kScan});
     EXPECT_TRUE(picture.save(QString::fromStdString(home.file("qvr.png")), "PNG"));
-    const QString wanted = qEnvironmentVariable("QVR_SCREENSHOT");
-    if (!wanted.isEmpty()) {
-        EXPECT_TRUE(picture.save(wanted, "PNG"));
-    }
+    keepIfAsked(picture);
 }
 
 // The information panel with the longest text of every description table selected: each value
@@ -71,19 +88,25 @@ TEST(Screenshot, InformationPanelWithTheLongestTexts) {
     library.games.push_back(test::makeGame("Aqua Quest.smc", 1));
     library.nonJapStoredMB = library.nonJapUncompressedMB = 2;
     test::writeLibraryFile(home.path(), std::move(library));
-    test::writeSettingsFile(home.path(), test::configuredSettings(home.path()), 1);
+    // Without the skin's colours the texts would be drawn in the background's colour.
+    SettingsFileContents config = test::configuredSettings(home.path());
+    config.colourScheme = test::defaultSkinColours();
+    test::writeSettingsFile(home.path(), config, 1);
 
     test::RecordingMessages messages;
     test::ScriptedPicker pickers;
     CMainDlg window(std::make_unique<SharedSignals>(), messages, pickers);
     ASSERT_TRUE(window.initMainWindow());
     window.show();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            std::lock_guard lock(window.sharedSignals().PreviewLock);
+            return window.sharedSignals().Preview.picture() != nullptr;
+        },
+        test::kPatience));
     const QImage picture = window.grab().toImage();
-    EXPECT_EQ(picture.size(), QSize(638, 462));
-    const QString wanted = qEnvironmentVariable("QVR_SCREENSHOT");
-    if (!wanted.isEmpty()) {
-        EXPECT_TRUE(picture.save(wanted, "PNG"));
-    }
+    expectDrawn(window, picture, {kGameList, kInfoValues, kInfoLegend});
+    keepIfAsked(picture);
 }
 
 }  // namespace

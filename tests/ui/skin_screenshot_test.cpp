@@ -1,7 +1,8 @@
-// The default skin as users first meet it: the window's pixels come from the skin's background
-// where no control covers them, and differ from the plain window. With QVR_DOCS_PICTURES set to
-// a folder, pictures for the documentation are written there: the window flipped, with its
-// control panel hidden and with the Console skin, the skin dialog and the colour dialog.
+// The skins as users first meet them: the window's pixels come from the skin's background where
+// no control covers them, and differ from the plain window or the skin before. With
+// QVR_DOCS_PICTURES set to a folder, pictures for the documentation are written there: the
+// window flipped, with its control panel hidden and with the Console skin, the skin dialog and
+// the colour dialog, each checked before it is kept.
 #include <QCheckBox>
 #include <QImage>
 #include <QListWidget>
@@ -9,12 +10,13 @@
 #include <QTest>
 #include <mutex>
 
-#include "imaging/picture_file.h"
+#include "skin/skin_loader.h"
 #include "skin/skin_pictures.h"
 #include "skin/skin_work_folder.h"
 #include "ui/colour_dlg.h"
 #include "ui/control_ids.h"
 #include "ui/main_dlg.h"
+#include "ui/picture_image.h"
 #include "ui/skin_dlg.h"
 #include "ui_test_support.h"
 
@@ -59,14 +61,12 @@ protected:
             EXPECT_TRUE(picture.save(folder + "/" + name, "PNG")) << name;
         }
     }
-    // The skin's background as the work folder holds it.
+    // The current skin's background as the work folder holds it.
     QImage skinBackground() const {
-        const auto picture = LoadPicture(
-            skinWorkFolder(config.settings.saveDirectory) + "/main.png", PictureFormat::png);
-        if (!picture) return {};
-        return QImage(picture->pixels.data(), picture->width, picture->height,
-                      int(picture->rowBytes()), QImage::Format_RGB888)
-            .copy();
+        const auto skin =
+            loadSkin(skinWorkFolder(config.settings.saveDirectory), PictureFormat::png);
+        if (!skin || !skin->pictures[SkinPictureId::main].picture) return {};
+        return imageOf(*skin->pictures[SkinPictureId::main].picture);
     }
 
     test::TestFolder home;
@@ -112,9 +112,19 @@ TEST_F(SkinScreenshot, TheConsoleSkin) {
         list->setCurrentItem(list->findItems("Console", Qt::MatchExactly).at(0));
         findControl<QPushButton>(dialog, skin_ids::kOk)->click();
     });
+    const QImage before = window->grab().toImage();
     findControl<QPushButton>(window.get(), kSkins)->click();
     ASSERT_EQ(window->appState().settings().skinName, "Console");
-    save(window->grab().toImage(), "main_window_console.png");
+    const QImage console = window->grab().toImage();
+    // The Console skin's own background where no control covers it, not the default skin's.
+    const QImage background = skinBackground();
+    ASSERT_EQ(background.size(), QSize(634, 458));
+    for (const QPoint at : {QPoint(3, 3), QPoint(630, 455)}) {
+        EXPECT_EQ(console.pixelColor(at), background.pixelColor(at - QPoint(2, 2)))
+            << at.x() << "," << at.y();
+        EXPECT_NE(console.pixelColor(at), before.pixelColor(at)) << at.x() << "," << at.y();
+    }
+    save(console, "main_window_console.png");
 }
 
 TEST_F(SkinScreenshot, TheTwoDialogs) {
@@ -122,11 +132,21 @@ TEST_F(SkinScreenshot, TheTwoDialogs) {
     CSkinDlg skins(window->appState().settings(), window->appState().config.colourScheme, messages,
                    window.get());
     skins.show();
-    save(skins.grab().toImage(), "skin_dialog.png");
+    const QImage skinsPicture = skins.grab().toImage();
+    // Both skins QVR draws are offered, and the dialog is drawn around them.
+    auto* list = findControl<QListWidget>(&skins, skin_ids::kSkinList);
+    EXPECT_EQ(list->findItems("Default", Qt::MatchExactly).size(), 1);
+    EXPECT_EQ(list->findItems("Console", Qt::MatchExactly).size(), 1);
+    EXPECT_GT(test::colourCount(skinsPicture, test::areaOf(&skins, list)), 1);
+    save(skinsPicture, "skin_dialog.png");
     CColourDlg colours(window->appState().config.colourScheme, window.get());
     colours.show();
+    const QImage plainColours = colours.grab().toImage();
     findControl<QPushButton>(&colours, colour_ids::kInvert)->click();
-    save(colours.grab().toImage(), "colour_dialog.png");
+    const QImage inverted = colours.grab().toImage();
+    EXPECT_GT(test::colourCount(inverted), 8);
+    EXPECT_TRUE(inverted != plainColours) << "the inverted colours are shown";
+    save(inverted, "colour_dialog.png");
 }
 
 }  // namespace

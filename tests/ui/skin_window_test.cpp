@@ -11,6 +11,7 @@
 
 #include "app/settings_file.h"
 #include "platform/file_system.h"
+#include "skin/skin_loader.h"
 #include "skin/skin_pictures.h"
 #include "skin/skin_work_folder.h"
 #include "support/file_size_limit.h"
@@ -18,6 +19,7 @@
 #include "ui/control_ids.h"
 #include "ui/main_dlg.h"
 #include "ui/main_window_layout.h"
+#include "ui/picture_image.h"
 #include "ui_test_support.h"
 
 namespace qvr {
@@ -324,11 +326,12 @@ TEST_F(SkinWindowTest, TheSecondSkinSwitchesTheWholeLook) {
     EXPECT_EQ(control(kRandomGame)->toolTip(), "Surprise me");
 
     // Hiding the control panel shows the console's own logo, not an empty frame.
-    ASSERT_FALSE(window->logoPicture().isNull());
+    const auto console = loadSkin(skinWorkFolder(home.file("SAVE")), PictureFormat::png);
+    ASSERT_TRUE(console && console->pictures[SkinPictureId::logo].picture);
+    const QImage logo = imageOf(*console->pictures[SkinPictureId::logo].picture);
     EXPECT_EQ(control(kLogo)->geometry(), QRect(485 - 110, 130 - 90, 220, 180));
     findControl<QCheckBox>(window.get(), kShowPanel)->click();
     const QImage hidden = window->grab().toImage();
-    const QImage logo = window->logoPicture().toImage();
     int drawn = 0;
     for (int y = 0; y < logo.height(); y += 4)
         for (int x = 0; x < logo.width(); x += 4)

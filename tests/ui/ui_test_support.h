@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QTimer>
 #include <deque>
 #include <filesystem>
@@ -28,6 +29,22 @@ namespace qvr::test {
 // the bound is generous: a sanitizer build on a busy machine is many times slower than a release
 // build on a quiet one.
 inline constexpr int kPatience = 60000;
+
+// How many different colours `area` of a picture shows (the whole picture when empty): a
+// blank area has one, a drawn text or picture many.
+inline int colourCount(const QImage& picture, QRect area = {}) {
+    if (area.isNull()) area = picture.rect();
+    area &= picture.rect();
+    std::set<QRgb> colours;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) colours.insert(picture.pixel(x, y));
+    return int(colours.size());
+}
+
+// The area a child widget covers in a picture of `top`.
+inline QRect areaOf(const QWidget* top, const QWidget* child) {
+    return QRect(child->mapTo(top, QPoint(0, 0)), child->size());
+}
 
 struct Message {
     std::string text;

@@ -6,6 +6,7 @@
 #include <QWindow>
 #include <filesystem>
 
+#include "support/scoped_environment.h"
 #include "support/standin_record.h"
 #include "window_with_games.h"
 
@@ -24,12 +25,15 @@ protected:
                    "FRAMESKIP = 0\r\nSAVEDIRECTORY = " + home.file("SAVE") + "\r\n");
         home.write("emu/zguicfg.dat", std::vector<uint8_t>(13200, 0));
         config.settings.emulatorExe = exe;
-        ::setenv("QVR_STANDIN_RECORD", home.file("record.txt").c_str(), 1);
+        standinDoes("");
     }
-    ~WindowLaunchTest() override {
-        ::unsetenv("QVR_STANDIN_ACTIONS");
-        ::unsetenv("QVR_STANDIN_RECORD");
+    // What the stand-in emulator does when it runs, and where it records it.
+    void standinDoes(const std::string& actions) {
+        standin.reset();
+        standin.emplace(test::ChildEnvironment{{"QVR_STANDIN_ACTIONS", actions},
+                                               {"QVR_STANDIN_RECORD", home.file("record.txt")}});
     }
+    std::optional<test::ScopedEnvironment> standin;
     bool showsNoSnapshot() {
         std::lock_guard lock(window->sharedSignals().PreviewLock);
         return window->sharedSignals().Preview.ShowsNoSnapshot;
@@ -37,7 +41,7 @@ protected:
 };
 
 TEST_F(WindowLaunchTest, BackFromARunThePreviewShowsTheNewSnapshot) {
-    ::setenv("QVR_STANDIN_ACTIONS", "imag:bmp,sleep:200", 1);
+    standinDoes("imag:bmp,sleep:200");
     start();
     ASSERT_TRUE(waitForPreview({256, 223}));
     ASSERT_TRUE(showsNoSnapshot());
