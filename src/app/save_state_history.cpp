@@ -102,8 +102,7 @@ void SaveStateHistory::shiftBeforeRun(int slots) const {
 }
 
 void SaveStateHistory::shift(Names& names, int slots) const {
-    for (int k = slots - 1; k >= 1; --k)
-        names.renameIfFree(historySuffix(k), historySuffix(k + 1));
+    for (int k = slots - 1; k >= 1; --k) names.renameIfFree(historySuffix(k), historySuffix(k + 1));
     if (slots > 0) names.copyReplacing(".zst", historySuffix(1));
 }
 
