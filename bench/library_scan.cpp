@@ -6,7 +6,8 @@
 // takes zlib's CRC-32 of every image, in the same run. The scan's peak memory is measured in a
 // child process, beside its bound: threads x the largest image + 64 MB. Rescans are timed on a
 // library of 10,000 small zipped images, unchanged and with 1% of them changed, against a scan
-// that reads every file (--rescans times only those).
+// that reads every file (--rescans times only those; --rescan-library DIR only writes that library
+// into DIR, to profile a rescan with `qvrtool scan`).
 #include "library/library_scan.h"
 
 #include <fcntl.h>
@@ -526,6 +527,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (argc == 3 && std::string(argv[1]) == "--rescan-library") {
+        generateRescanLibrary(argv[2]);
+        return 0;
+    }
     const int threads = defaultScanThreads();
     printLoad("at the start");
     test::TestFolder folder;

@@ -26,7 +26,9 @@ FileTime fullFileTime(const std::string& path) {
 // them.
 std::vector<ArchiveMember> saveFilesToPack(const SaveStateHistory& files) {
     std::vector<ArchiveMember> members;
-    for (const platform::DirEntry& entry : platform::findFiles(files.folder(), "*")) {
+    // Only the game's names are looked at further: the stem's own "*" or "?" only widen this.
+    for (const platform::DirEntry& entry :
+         platform::findFiles(files.folder(), files.stem() + ".*")) {
         if (entry.isFolder || !isGameFile(entry.name, files.stem()) ||
             nameContains(entry.name, ".ZIP"))
             continue;

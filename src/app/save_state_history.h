@@ -33,6 +33,8 @@ public:
     bool moveDown() const;
 
 private:
+    class Names;
+    void shift(Names& names, int slots) const;
     // `suffix` as it is on disk (first match without regard to case), else in our spelling.
     std::string pathOf(const std::string& suffix) const;
     static std::string historySuffix(int k);

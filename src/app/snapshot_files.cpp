@@ -9,7 +9,10 @@
 namespace qvr {
 
 bool DiskSnapshotFiles::canOpen(const std::string& path) {
-    const std::optional<std::string> found = platform::resolvePath(path);
+    // Snapshots carry the game's own spelling as a rule: the folder, which may hold thousands,
+    // is listed only for a name that is not there as it stands.
+    const std::optional<std::string> found =
+        platform::fileExists(path) ? std::optional(path) : platform::resolvePath(path);
     if (!found || !platform::fileExists(*found)) return false;
     const int fd = ::open(found->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;

@@ -1,12 +1,15 @@
 #include "archive/folder_helpers.h"
 
 #include <cerrno>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "archive/zip_archive.h"
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
 #include "platform/folder_handle.h"
+#include "platform/name_case.h"
 
 namespace qvr {
 
@@ -33,13 +36,35 @@ bool folderRefusedWrite(int error) {
 
 enum class EntryWrite { written, kept, damaged, nameRefused, writeFailed };
 
+// The folder's entries by their names without regard to case (the first listed of names that
+// differ only in case), listed once for the whole archive rather than once per entry, and kept
+// up to date with the files the extraction creates.
+class FolderNames {
+public:
+    explicit FolderNames(const std::string& folder) : folder_(folder) {
+        for (const auto& entry : platform::findFiles(folder, "*"))
+            names_.emplace(platform::foldedName(entry.name), entry.name);
+    }
+    std::optional<std::string> find(const std::string& name) const {
+        const auto found = names_.find(platform::foldedName(name));
+        if (found == names_.end()) return std::nullopt;
+        return platform::joinPath(folder_, found->second);
+    }
+    void created(const std::string& name) { names_.emplace(platform::foldedName(name), name); }
+
+private:
+    std::string folder_;
+    std::unordered_map<std::u32string, std::string> names_;
+};
+
 // Streams the current entry into a file of `name` in the folder. A file of the same name in
 // another case is the one replaced, so the folder never holds two copies that differ only in
 // case; it stays when asked and newer. The file takes its name only once the entry verified.
 EntryWrite writeEntry(UnzipArchive& archive, const ZipEntryInfo& info, const std::string& name,
                       const std::string& archivePath, const std::string& targetFolder,
-                      uint64_t maxEntrySize, ExistingFile existing, ExtractReport& report) {
-    const auto found = platform::resolveName(targetFolder, name);
+                      uint64_t maxEntrySize, ExistingFile existing, FolderNames& names,
+                      ExtractReport& report) {
+    const auto found = names.find(name);
     if (found && existing == ExistingFile::keepNewer) {
         const auto modified = platform::fileModified(*found);
         if (modified && platform::toDosDateTime(*modified) > info.dosDateTime)
@@ -65,7 +90,10 @@ EntryWrite writeEntry(UnzipArchive& archive, const ZipEntryInfo& info, const std
         file.commit(platform::Replace::existing, platform::Durability::cached);
     if (!placed.ok()) return refused(placed.error);
     platform::setFileModified(path, platform::fromDosDateTime(info.dosDateTime));
-    if (!found) report.created.push_back(path);
+    if (!found) {
+        report.created.push_back(path);
+        names.created(name);
+    }
     return EntryWrite::written;
 }
 
@@ -95,13 +123,14 @@ ExtractResult ExtractArchive(const std::string& archivePath, const std::string& 
     UnzipArchive archive(archivePath);
     if (!archive.isOpen() || !archive.goToFirst().ok()) return ExtractResult::noArchive;
     ExtractResult result = ExtractResult::complete;
+    FolderNames names(targetFolder);
     do {
         const auto info = archive.currentInfo();
         if (!info) return ExtractResult::incomplete;
         const std::string name = safeEntryName(info->name);
         if (name.empty()) continue;
         switch (writeEntry(archive, *info, name, archivePath, targetFolder, maxEntrySize, existing,
-                           done)) {
+                           names, done)) {
             case EntryWrite::written:
             case EntryWrite::kept:
                 break;

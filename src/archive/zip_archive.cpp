@@ -127,10 +127,12 @@ ZipResult UnzipArchive::readCurrentInto(uint8_t* dest, size_t capacity, uint64_t
 
 ZipResult UnzipArchive::readCurrentInPieces(const std::function<bool(const uint8_t*, size_t)>& take,
                                             uint64_t maxSize) {
-    std::vector<uint8_t> piece(kPieceSize);
+    // Not zero-filled: every byte taken has been inflated into it first, and a save archive of
+    // many small entries would otherwise clear a whole piece for each.
+    const auto piece = std::make_unique_for_overwrite<uint8_t[]>(kPieceSize);
     return readEntry(
-        maxSize, piece.size(), std::numeric_limits<uint64_t>::max(),
-        [&piece](uint64_t) { return piece.data(); }, take);
+        maxSize, kPieceSize, std::numeric_limits<uint64_t>::max(),
+        [&piece](uint64_t) { return piece.get(); }, take);
 }
 
 ZipWriter::ZipWriter(const std::string& path)

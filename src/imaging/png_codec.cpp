@@ -103,6 +103,9 @@ bool writePngFile(png_structp png, png_infop info, const Picture* picture,
                   std::vector<uint8_t>* out) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, out, writePngBytes, flushPng);
+    // Snapshots are written after every run while the user waits: the fastest deflate level
+    // costs a fraction of the default's time for files little larger.
+    png_set_compression_level(png, 1);
     png_set_IHDR(png, info, png_uint_32(picture->width), png_uint_32(picture->height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);

@@ -8,6 +8,7 @@
 
 #include "app/game_database.h"
 #include "app/write_leftovers.h"
+#include "archive/zip_archive.h"
 #include "library/duplicate_finder.h"
 #include "library/library_identity.h"
 #include "library/scan_cache.h"
@@ -30,6 +31,28 @@ int countUniqueGames(const GameLibrary& library) {
     // A lone game forms no group; the report counts it as one unique ROM all the same.
     if (library.gameCount() < 2) return library.gameCount();
     return library.uniqueJapCount + library.uniqueNonJapCount;
+}
+
+// qvr.dat already holds exactly `entry`, as its one entry "gamelist", the way saveLibrary
+// writes it. Writing it again would give the same bytes (deflate at one level
+// always gives the same output), so a rescan that found no change spares itself the level-9
+// compression of the whole library and the flush.
+bool databaseHolds(const std::string& path, const std::vector<uint8_t>& entry) {
+    const auto found = platform::resolvePath(path);
+    if (!found) return false;
+    UnzipArchive archive(*found);
+    if (!archive.isOpen() || !archive.goToFirst().ok()) return false;
+    const auto info = archive.currentInfo();
+    if (!info || info->name != "gamelist" || info->uncompressedSize != entry.size()) return false;
+    std::vector<uint8_t> held;
+    if (!archive.readCurrent(held, entry.size()).ok() || held != entry) return false;
+    return archive.goToNext().status == ZipStatus::endOfList;
+}
+
+platform::WriteResult saveScannedLibrary(AppState& app, GameLibrary& library) {
+    // Also releases own options equal to the general ones, as saving does.
+    if (databaseHolds(app.databasePath(), encodeLibrary(library, app.defaultOptions()))) return {};
+    return saveLibrary(app.databasePath(), library, app.defaultOptions());
 }
 
 }  // namespace
@@ -84,8 +107,7 @@ ScanResult runLibraryScan(AppState& app, SharedSignals& signals, ScanObserver& o
             } while (askForAppend && messages.askYesNo(kAppendScanQuestion, kAppendScanCaption));
             findDuplicates(app.library);
             const bool marksMoved = keepGameIdentities(previous, app.library, app.marks);
-            result.databaseWrite =
-                saveLibrary(app.databasePath(), app.library, app.defaultOptions());
+            result.databaseWrite = saveScannedLibrary(app, app.library);
             result.databaseSaved = result.databaseWrite.ok();
             if (marksMoved) result.marksWrite = saveGameMarks(app.marksPath(), app.marks);
             if (cache) {

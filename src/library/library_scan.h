@@ -60,10 +60,11 @@ struct ScanResult {
     ScanStatus status = ScanStatus::completed;
     std::string failure;  // what failed and why, when the scan failed
     int games = 0;
-    int uniqueGames = 0;                  // as the ROM report counts them (a lone game is unique)
-    int problemArchives = 0;              // archives with errors or without ROMs, each counted once
-    int filesReused = 0;                  // files not read: unchanged since the last scan
-    bool databaseSaved = false;           // qvr.dat written, also when it now holds no games
+    int uniqueGames = 0;         // as the ROM report counts them (a lone game is unique)
+    int problemArchives = 0;     // archives with errors or without ROMs, each counted once
+    int filesReused = 0;         // files not read: unchanged since the last scan
+    bool databaseSaved = false;  // qvr.dat holds the library (written, or already held it), also
+                                 // when it now holds no games
     platform::WriteResult databaseWrite;  // how writing qvr.dat went, with the cause of a failure
     platform::WriteResult marksWrite;     // favourites and play history, when they moved
     double seconds = 0;

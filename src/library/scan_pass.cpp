@@ -1,4 +1,7 @@
+#include <ctime>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "library/game_list.h"
 #include "library/library_scan.h"
@@ -18,12 +21,19 @@ void scanPass(AppState& app, SharedSignals& signals, ScanObserver& observer,
         ScanContext context(app.library, observer);
         ScanPipeline pipeline(context, work, options.threads, cache);
         for (const ScanFolder& folder : folders) {
-            const FolderListing listing = platform::findFiles(folder.path, "*.*");
+            // Listed and stamped before anything in the folder is read: a file that changes
+            // while it is read no longer matches its stamp afterwards and is not remembered.
+            FolderListing listing;
+            std::vector<platform::StampedName> files;
+            for (const platform::StampedEntry& entry : folder.entries) {
+                const uint64_t size = entry.isFolder ? 0 : entry.stamp.size;
+                const int64_t ns = entry.stamp.modifiedNs;
+                const auto modified = std::time_t(ns / 1000000000 - (ns % 1000000000 < 0 ? 1 : 0));
+                listing.push_back({entry.name, entry.isFolder, size, modified});
+                if (cache && !entry.isFolder) files.push_back({entry.name, entry.stamp});
+            }
             pipeline.enterFolder(progressRange(listing));
-            // Stamped before anything in the folder is read: a file that changes while it is
-            // read no longer matches its stamp afterwards and is not remembered.
-            const FolderStamps stamps(cache ? platform::listFileStamps(folder.path)
-                                            : std::vector<platform::StampedName>());
+            const FolderStamps stamps(std::move(files));
             for (const ScanItem& item : folderItems(folder, listing))
                 pipeline.examine(item, stamps);
         }

@@ -6,6 +6,7 @@
 
 #include <ctime>
 #include <memory>
+#include <string_view>
 
 namespace qvr::platform {
 
@@ -30,15 +31,19 @@ std::optional<FileStamp> fileStamp(const std::string& path) {
     return stampOf(st);
 }
 
-std::vector<StampedName> listFileStamps(const std::string& folder) {
-    std::vector<StampedName> found;
+std::vector<StampedEntry> listFolderStamped(const std::string& folder) {
+    std::vector<StampedEntry> found;
     std::unique_ptr<DIR, DirCloser> dir(opendir(folder.empty() ? "." : folder.c_str()));
     if (!dir) return found;
     const int fd = dirfd(dir.get());
     while (dirent* d = readdir(dir.get())) {
+        const std::string_view name = d->d_name;
+        if (name == "." || name == "..") continue;
         struct stat st {};
-        if (fstatat(fd, d->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-        found.push_back({d->d_name, stampOf(st)});
+        if (fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISLNK(st.st_mode) && (fstatat(fd, d->d_name, &st, 0) != 0 || S_ISDIR(st.st_mode)))
+            continue;
+        found.push_back({std::string(name), S_ISDIR(st.st_mode), stampOf(st)});
     }
     return found;
 }

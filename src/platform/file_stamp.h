@@ -28,9 +28,17 @@ struct StampedName {
     std::string name;
     FileStamp stamp;
 };
-// Every entry of `folder` that is a file (or a link to one, stamped as the file), with its
-// stamp, in the order the folder listing returns them. An unreadable folder gives none.
-std::vector<StampedName> listFileStamps(const std::string& folder);
+
+struct StampedEntry {
+    std::string name;
+    bool isFolder = false;
+    FileStamp stamp;  // of the file; a folder's own
+};
+// Every entry of `folder` but "." and "..", with its stamp, in the order the folder listing
+// returns them, each looked at once. Links are followed to files only (stamped as the file): a
+// link to a folder, or one that dangles or loops, is left out, as findFiles leaves it out. An
+// unreadable folder gives none.
+std::vector<StampedEntry> listFolderStamped(const std::string& folder);
 
 // The wall-clock time now, on the scale of FileStamp's times.
 int64_t wallClockNs();

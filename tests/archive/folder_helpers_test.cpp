@@ -154,6 +154,21 @@ TEST_F(ExtractArchiveTest, ReplacesExistingFilesEvenReadOnlyOrInAnotherCase) {
     EXPECT_EQ(extracted("GAME.SRM"), fresh);
 }
 
+// The folder is listed once for the whole archive: the files its earlier entries made count as
+// much as the files that were there, whatever the case of their names.
+TEST_F(ExtractArchiveTest, NamesInAnotherCaseMeetOneFileInALargeFolder) {
+    for (int i = 1; i <= 2000; ++i) dir.write("out/Other " + std::to_string(i) + ".srm", "o");
+    dir.write("out/hero.ZST", "old");
+    const auto first = bytes(40, 1), second = bytes(60, 2), state = bytes(30, 3);
+    writeZip(archive, {{"Hero.srm", first}, {"HERO.SRM", second}, {"Hero.zst", state}});
+    EXPECT_EQ(ExtractArchive(archive, target), ExtractResult::complete);
+    EXPECT_EQ(listing(target).size(), 2002u);
+    EXPECT_EQ(extracted("Hero.srm"), second);
+    EXPECT_EQ(extracted("hero.ZST"), state);
+    EXPECT_FALSE(fs::exists(target + "/HERO.SRM"));
+    EXPECT_FALSE(fs::exists(target + "/Hero.zst"));
+}
+
 TEST_F(ExtractArchiveTest, AnEntryThatCannotBeWrittenIsSkipped) {
     dir.write("out/blocked/inside", "x");  // a non-empty folder in the way
     const auto later = bytes(20, 7);

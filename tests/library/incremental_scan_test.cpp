@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "app/game_database.h"
 #include "library/game_list.h"
 #include "library/scan_cache.h"
 #include "platform/atomic_file.h"
+#include "platform/file_stamp.h"
 #include "report/rom_report.h"
 #include "scan_fixtures.h"
 
@@ -219,6 +221,31 @@ TEST_F(IncrementalScan, ADamagedOrMissingCacheOnlyCostsAFullScan) {
         damage();
         EXPECT_EQ(expectRescanEqualsFullScan().filesReused, 0);
         bytes = folder.read(kScanCacheName);  // the full scan wrote a sound one
+    }
+}
+
+// qvr.dat that already holds what a rescan found is left alone (written anew it would come out
+// the same, byte for byte); one that holds anything else is written.
+TEST_F(IncrementalScan, QvrDatIsWrittenOnlyWhenItHoldsSomethingElse) {
+    writeTree();
+    ageTree();
+    scan();
+    const std::string database = app.databasePath();
+    const auto written = platform::fileStamp(database);
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(expectRescanEqualsFullScan().databaseSaved);
+    EXPECT_EQ(platform::fileStamp(database), written);
+    const auto sound = folder.read("qvr.dat");
+    for (const auto& replace : std::vector<std::function<void()>>{
+             [&] {
+                 GameLibrary other;
+                 ASSERT_TRUE(saveLibrary(database, other, app.defaultOptions()).ok());
+             },
+             [&] { folder.write("qvr.dat", std::vector<uint8_t>(sound.begin(), sound.end() - 9)); },
+         }) {
+        replace();
+        EXPECT_TRUE(scan().databaseSaved);
+        EXPECT_EQ(folder.read("qvr.dat"), sound);
     }
 }
 
