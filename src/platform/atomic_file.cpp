@@ -135,6 +135,13 @@ void AtomicFile::fail(WriteOutcome outcome, int error) {
     if (result_.ok()) result_ = {outcome, error};
 }
 
+std::optional<uint64_t> AtomicFile::seek(int64_t offset, From from) {
+    if (fd_ < 0) return std::nullopt;
+    const int whence = from == From::start ? SEEK_SET : from == From::current ? SEEK_CUR : SEEK_END;
+    const off_t at = ::lseek(fd_, off_t(offset), whence);
+    return at < 0 ? std::nullopt : std::optional<uint64_t>(uint64_t(at));
+}
+
 bool AtomicFile::write(const void* data, size_t size) {
     if (!result_.ok()) return false;
     size_t allowed = size;

@@ -107,6 +107,8 @@ std::string joinPath(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
+bool isAbsolutePath(const std::string& path) { return !path.empty() && path.front() == '/'; }
+
 std::string baseName(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -222,7 +224,8 @@ bool copyFile(const std::string& from, const std::string& to, bool overwrite) {
         if (n == 0) break;
         if (!copy.write(buffer, size_t(n))) return false;
     }
-    if (fchmod(copy.fd(), st.st_mode & 07777) != 0) return false;
+    // The copy was made exclusively by us, under a name no one else uses.
+    if (chmod(copy.temporaryPath().c_str(), st.st_mode & 07777) != 0) return false;
     return copy.commit(overwrite ? Replace::existing : Replace::never).ok();
 }
 
@@ -234,6 +237,18 @@ bool createFolder(const std::string& path) {
 }
 
 bool removeFolder(const std::string& path) { return rmdir(path.c_str()) == 0; }
+
+std::optional<std::string> makeUniqueFolder(const std::string& parent, const std::string& prefix) {
+    std::string pattern = joinPath(parent, prefix + "XXXXXX");
+    if (!mkdtemp(pattern.data())) return std::nullopt;
+    return pattern;
+}
+
+bool isOwnPrivateFolder(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+           (st.st_mode & 077) == 0;
+}
 
 std::string currentFolder() {
     std::vector<char> buffer(PATH_MAX);

@@ -5,16 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/environment.h"
+#include "platform/file_system.h"
+
 namespace qvr::test {
 
 class TestFolder {
 public:
-    TestFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qvrtest-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        path_ = mkdtemp(buf.data());
-    }
+    TestFolder()
+        : path_(platform::makeUniqueFolder(platform::temporaryFolder(), "qvrtest-").value()) {}
     ~TestFolder() {
         std::error_code ec;
         std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
