@@ -23,11 +23,12 @@ bash "$root/scripts/install-deps.sh" windows
 
 # Debian's source index, for the same suites and components as the binary one.
 enable_sources() {
-  apt-get source --print-uris -qq zlib >/dev/null 2>&1 && return 0
+  [[ -n "$(apt-cache showsrc zlib 2>/dev/null | sed -n '/^Package:/p')" ]] && return 0
   local list=/etc/apt/sources.list.d/qvr-deb-src.sources
   echo "Enabling Debian's source index ($list)"
   local f
   for f in /etc/apt/sources.list.d/*.sources; do
+    [[ "$f" == "$list" ]] && continue
     # Only Debian's own archives: their paragraphs, with deb turned into deb-src.
     awk 'BEGIN { RS = ""; ORS = "\n\n" }
          /URIs:[^\n]*debian/ && /Types:[^\n]*deb/ {
@@ -40,20 +41,36 @@ enable_sources() {
   $SUDO apt-get update -qq
 }
 
-# The version apt would fetch of a source package (from its .dsc's name).
-source_version() {
-  apt-get source --print-uris -qq "$1" | sed -n "s/.*'\([^_']*\)_\([^']*\)\.dsc'.*/\2/p" | head -n 1
+# The versions of a source package the index knows, newest first: the newest may not be
+# served (a security update's sources), so each is tried in turn.
+source_versions() {
+  apt-cache showsrc "$1" | awk -v p="$1" '/^Package:/ { take = ($2 == p) } take && /^Version:/ { print $2 }' |
+    sort -u | sort_versions
 }
 
-# Unpacks a source package into a fresh folder and prints the folder of its sources.
+sort_versions() {
+  local versions=()
+  mapfile -t versions
+  local i j
+  for ((i = 0; i < ${#versions[@]}; i++)); do
+    for ((j = i + 1; j < ${#versions[@]}; j++)); do
+      if dpkg --compare-versions "${versions[j]}" gt "${versions[i]}"; then
+        local t="${versions[i]}"
+        versions[i]="${versions[j]}"
+        versions[j]="$t"
+      fi
+    done
+  done
+  ((${#versions[@]})) && printf '%s\n' "${versions[@]}"
+}
+
+# Unpacks one version of a source package into a fresh folder and prints the folder of its
+# sources; fails when that version cannot be fetched.
 fetch_source() {
-  local package="$1" into="$2"
+  local package="$1" version="$2" into="$3"
   rm -rf "$into"
   mkdir -p "$into"
-  (cd "$into" && apt-get source -qq --only-source "$package" >/dev/null 2>&1) || {
-    echo "apt-get source $package failed" >&2
-    return 1
-  }
+  (cd "$into" && apt-get source -qq --only-source "$package=$version" >/dev/null 2>&1) || return 1
   find "$into" -mindepth 1 -maxdepth 1 -type d | head -n 1
 }
 
@@ -96,18 +113,22 @@ PC
 # Builds one library unless this version of it is already in the cache.
 library() {
   local package="$1" name="$2"
-  local version
-  version="$(source_version "$package")"
-  [[ -n "$version" ]] || {
-    echo "No source package $package" >&2
-    return 1
-  }
-  echo "$name $version" >>"$prefix/.wanted"
-  grep -qxF "$name $version" "$prefix/.built" 2>/dev/null && return 0
-  echo "Building $name $version for Windows"
   local work="$cache/work/$name"
-  local source
-  source="$(fetch_source "$package" "$work/src")"
+  local version source=""
+  while read -r version; do
+    if grep -qxF "$name $version" "$prefix/.built" 2>/dev/null; then
+      return 0
+    fi
+    if source="$(fetch_source "$package" "$version" "$work/src")"; then
+      break
+    fi
+    source=""
+  done < <(source_versions "$package")
+  if [[ -z "$source" ]]; then
+    echo "No version of the source package $package could be fetched" >&2
+    return 1
+  fi
+  echo "Building $name $version for Windows"
   case "$name" in
     minizip) build_minizip "$source" "$work/build" "$version" ;;
     libpng)
@@ -130,7 +151,6 @@ started=$SECONDS
 enable_sources
 prefix="$cache/prefix"
 mkdir -p "$prefix"
-: >"$prefix/.wanted"
 library zlib minizip
 library libpng1.6 libpng
 library libjpeg-turbo libjpeg
