@@ -6,7 +6,9 @@
 #     UndefinedBehaviorSanitizer and the fuzzers' coverage: it builds everything (the user
 #     interface, the benchmarks and the fuzz targets too), runs the core tests under the
 #     sanitizers and then every fuzz target for a short smoke run (QVR_FUZZ_SECONDS, 10 s);
-#   - a ThreadSanitizer build in build-tsan/ that runs every test, the user interface's too.
+#   - a ThreadSanitizer build in build-tsan/ that runs every test, the user interface's too;
+#   - the Windows cross build in build-windows/, its core tests under Wine and qvrtool.exe
+#     compared with the Linux qvrtool (scripts/test-windows.sh).
 # Optimised a little (-O1) with line tables only: the passes need line numbers in their reports,
 # not a debugger's view, and compile and run much faster so.
 set -euo pipefail
@@ -62,6 +64,9 @@ stage "Every test under ThreadSanitizer, the user interface's included"
 # (die_after_fork), although the child only execs.
 QT_QPA_PLATFORM=offscreen run_tests tsan "$tsan" || failed=1
 unset TSAN_OPTIONS
+
+stage "Windows build: core tests and qvrtool under Wine"
+scripts/test-windows.sh "$root/build-windows" "$deep" || failed=1
 
 stage "Deep passes done"
 exit "$failed"

@@ -20,7 +20,11 @@ std::string absoluteAgainst(const std::string& path, const std::string& base) {
     std::filesystem::path p(path);
     if (p.is_relative()) p = std::filesystem::path(base) / p;
     std::string text = p.lexically_normal().string();
-    while (text.size() > 1 && (text.back() == '/' || text.back() == '\\')) text.pop_back();
+    // A root keeps its separator: "/", or a drive's root on Windows.
+    const size_t root = platform::kWindowsHost && text.size() >= 3 && text[1] == ':' ? 3 : 1;
+    while (text.size() > root &&
+           (text.back() == '/' || (platform::kWindowsHost && text.back() == '\\')))
+        text.pop_back();
     return text;
 }
 
