@@ -1,5 +1,3 @@
-#include <io.h>
-
 #include <vector>
 
 #include "platform/environment.h"
