@@ -80,6 +80,8 @@ std::string comparable(std::string text, const std::string& home) {
             if (c == '\\') c = '/';
         text.replace(at, end - at, path);
     }
+    // A report's first line says when it was written.
+    text = std::regex_replace(text, std::regex("^QVR ROM Report - [^\n]*"), "QVR ROM Report");
     return std::regex_replace(text, std::regex("[0-9]+\\.[0-9]{2} seconds"), "N seconds");
 }
 
@@ -116,21 +118,26 @@ TEST(WindowsBuild, QvrtoolUnderWineGivesWhatTheLinuxBuildGives) {
         std::string workingFolder;
     };
     const std::vector<Step> steps = {
-        {{"info", "game0.sfc", "game1.smc"}, folder.file("home/GAMES/Other")},
+        {{"info", "game0.sfc", "game3.smc"}, folder.file("home/GAMES/Other")},
         {{"scan"}, home},
         {{"report"}, home},
         {{"report", "--jap"}, home},
     };
-    const std::vector<std::string> files = {"qvr.dat", "SAVE/report.txt", "SAVE/jap_report.txt"};
+    const std::vector<std::string> reports = {"SAVE/report.txt", "SAVE/jap_report.txt"};
+    const auto readText = [&](const std::string& name) {
+        const auto bytes = folder.read("home/" + name);
+        return std::string(bytes.begin(), bytes.end());
+    };
 
     std::vector<ToolProcess> linux;
     for (const Step& step : steps)
         linux.push_back(runQvrtool(folder, step.arguments, step.workingFolder));
-    std::vector<std::vector<uint8_t>> linuxFiles;
-    for (const std::string& name : files) {
-        linuxFiles.push_back(folder.read("home/" + name));
+    std::vector<std::string> linuxReports;
+    for (const std::string& name : reports) {
+        linuxReports.push_back(readText(name));
         fs::remove(folder.file("home/" + name));
     }
+    fs::remove(folder.file("home/qvr.dat"));
 
     std::vector<ToolProcess> windows;
     for (const Step& step : steps)
@@ -142,10 +149,28 @@ TEST(WindowsBuild, QvrtoolUnderWineGivesWhatTheLinuxBuildGives) {
         EXPECT_EQ(windows[i].exitCode, linux[i].exitCode) << windows[i].err;
         EXPECT_EQ(comparable(windows[i].out, home), comparable(linux[i].out, home));
     }
-    for (size_t i = 0; i < files.size(); ++i) {
-        EXPECT_FALSE(linuxFiles[i].empty()) << files[i];
-        EXPECT_EQ(folder.read("home/" + files[i]), linuxFiles[i]) << files[i];
+    // The reports list every game's facts in the same order; only the paths they name are
+    // spelled as each system spells them.
+    for (size_t i = 0; i < reports.size(); ++i) {
+        EXPECT_NE(linuxReports[i].find("Number of roms"), std::string::npos) << reports[i];
+        EXPECT_EQ(comparable(readText(reports[i]), home), comparable(linuxReports[i], home))
+            << reports[i];
     }
+
+    // qvr.dat keeps the games in the order the scan met them, which follows each system's
+    // folder listing (hash order on ext4, name order under Wine and on NTFS). A library that a
+    // listing cannot reorder (one archive) gives the same file byte for byte.
+    fs::remove_all(games);
+    fs::create_directories(games);
+    writeZip(folder.file("home/GAMES/pack.zip"),
+             {{"b.smc", romBytes(600)}, {"a.sfc", romBytes(601, 0)}, {"c.smc", romBytes(602)}});
+    ASSERT_EQ(runQvrtool(folder, {"scan"}, home).exitCode, 0);
+    const auto linuxDatabase = folder.read("home/qvr.dat");
+    fs::remove(folder.file("home/qvr.dat"));
+    ASSERT_EQ(runUnderWine(folder, exe, {"scan"}, home, windowsPath(home)).exitCode, 0);
+    EXPECT_FALSE(linuxDatabase.empty());
+    EXPECT_EQ(folder.read("home/qvr.dat"), linuxDatabase);
+
     // The figure for the record: how much slower the same scan is under Wine.
     const double linuxSeconds = secondsOf(linux[1].out), wineSeconds = secondsOf(windows[1].out);
     std::cout << "[ figure ] scan of 124 images: Linux " << linuxSeconds << " s, Wine "
