@@ -158,12 +158,12 @@ TEST(WindowsBuild, QvrtoolUnderWineGivesWhatTheLinuxBuildGives) {
     }
 
     // qvr.dat keeps the games in the order the scan met them, which follows each system's
-    // folder listing (hash order on ext4, name order under Wine and on NTFS). A library that a
-    // listing cannot reorder (one archive) gives the same file byte for byte.
+    // folder listing (hash order on ext4, name order under Wine and on NTFS), and the problem
+    // archives by their full paths, which each system spells its own way. A library that no
+    // listing can reorder and that has no problem archive gives the same file byte for byte:
+    // one folder below the ROM folder, holding one archive with one image.
     fs::remove_all(games);
-    fs::create_directories(games);
-    writeZip(folder.file("home/GAMES/pack.zip"),
-             {{"b.smc", romBytes(600)}, {"a.sfc", romBytes(601, 0)}, {"c.smc", romBytes(602)}});
+    writeZip(folder.file("home/GAMES/Sub/pack.zip"), {{"b.smc", romBytes(600, 0)}});
     ASSERT_EQ(runQvrtool(folder, {"scan"}, home).exitCode, 0);
     const auto linuxDatabase = folder.read("home/qvr.dat");
     fs::remove(folder.file("home/qvr.dat"));
