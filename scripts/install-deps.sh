@@ -3,6 +3,7 @@
 #
 #   scripts/install-deps.sh          everything: build, run, every test and the deep passes
 #   scripts/install-deps.sh window   only what building and starting the window needs
+#   scripts/install-deps.sh windows  only what the Windows cross build and its Wine tests need
 #
 # apt's own output goes to a log; only what is installed, and any failure, is shown.
 set -euo pipefail
@@ -20,8 +21,18 @@ tests=(
   gcc-mingw-w64-x86-64 nasm wine wine64 dosbox
 )
 
-packages=("${window[@]}")
-[[ "${1:-}" == window ]] || packages+=("${tests[@]}")
+# The cross build (scripts/build-windows.sh) fetches Debian's source packages with dpkg-dev.
+windows=(
+  cmake pkg-config ccache dpkg-dev
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev
+  wine wine64
+)
+
+case "${1:-}" in
+  window) packages=("${window[@]}") ;;
+  windows) packages=("${windows[@]}") ;;
+  *) packages=("${window[@]}" "${tests[@]}" "${windows[@]}") ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -47,7 +47,7 @@ struct AppState {
     // A folder as the settings give it; a relative one lies in the program folder, whatever the
     // current folder is.
     std::string inProgramFolder(const std::string& path) const {
-        if (!path.empty() && path.front() == '/') return path;
+        if (platform::isAbsolutePath(path)) return path;
         return platform::joinPath(programFolder, path);
     }
 };

@@ -1,9 +1,9 @@
 #include "app/program_home.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "archive/folder_path.h"
+#include "platform/environment.h"
 #include "platform/file_system.h"
 
 namespace qvr {
@@ -15,12 +15,6 @@ const char* const kProgramHomeHelp =
     "start.\n";
 
 namespace {
-
-std::optional<std::string> environmentText(const char* name) {
-    const char* value = std::getenv(name);
-    if (!value || !*value) return std::nullopt;
-    return std::string(value);
-}
 
 std::string absoluteAgainst(const std::string& path, const std::string& base) {
     std::filesystem::path p(path);
@@ -34,20 +28,19 @@ ProgramHome chooseProgramHome(const HomeFacts& facts) {
     if (facts.qvrHome)
         return {absoluteAgainst(*facts.qvrHome, facts.startFolder), HomeSource::environment};
     if (facts.startFolderHasSettings) return {facts.startFolder, HomeSource::startFolder};
-    if (facts.xdgDataHome && std::filesystem::path(*facts.xdgDataHome).is_absolute())
-        return {absoluteAgainst(*facts.xdgDataHome + "/qvr", "/"), HomeSource::userData};
-    if (facts.userHome)
-        return {absoluteAgainst(*facts.userHome + "/.local/share/qvr", "/"), HomeSource::userData};
+    if (facts.userDataFolder)
+        return {absoluteAgainst(platform::joinPath(*facts.userDataFolder, "qvr"), "/"),
+                HomeSource::userData};
     return {facts.startFolder, HomeSource::startFolder};
 }
 
 HomeFacts currentHomeFacts() {
     HomeFacts facts;
-    facts.qvrHome = environmentText("QVR_HOME");
+    facts.qvrHome = platform::environmentVariable("QVR_HOME");
+    if (facts.qvrHome && facts.qvrHome->empty()) facts.qvrHome.reset();
     facts.startFolder = platform::currentFolder();
     facts.startFolderHasSettings = !platform::findFiles(facts.startFolder, "qvr.cfg").empty();
-    facts.xdgDataHome = environmentText("XDG_DATA_HOME");
-    facts.userHome = environmentText("HOME");
+    facts.userDataFolder = platform::userDataFolder();
     return facts;
 }
 

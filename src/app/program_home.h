@@ -2,7 +2,8 @@
 // Where QVR keeps qvr.cfg, qvr.dat and the first-run ROM, save, snapshot and skins folders.
 // The rule, in order: $QVR_HOME when set; else the folder QVR was started from when it already
 // holds qvr.cfg (the portable way of keeping QVR beside its games); else the user's data
-// folder, $XDG_DATA_HOME/qvr (by default ~/.local/share/qvr).
+// folder: qvr in the system's folder for users' program data ($XDG_DATA_HOME/qvr, by default
+// ~/.local/share/qvr; %LOCALAPPDATA%\qvr on Windows).
 #include <optional>
 #include <string>
 
@@ -17,15 +18,14 @@ struct ProgramHome {
 
 // What the rule looks at, gathered from the environment and the file system.
 struct HomeFacts {
-    std::optional<std::string> qvrHome;      // $QVR_HOME
-    std::string startFolder;                 // the current folder at start-up
-    bool startFolderHasSettings = false;     // a qvr.cfg there, whatever its case
-    std::optional<std::string> xdgDataHome;  // $XDG_DATA_HOME
-    std::optional<std::string> userHome;     // $HOME
+    std::optional<std::string> qvrHome;         // $QVR_HOME
+    std::string startFolder;                    // the current folder at start-up
+    bool startFolderHasSettings = false;        // a qvr.cfg there, whatever its case
+    std::optional<std::string> userDataFolder;  // the system's folder for users' program data
 };
 
-// The rule itself. An empty or relative $XDG_DATA_HOME is ignored, as the XDG rules say; a
-// relative $QVR_HOME is taken against the start folder. Without $HOME the start folder serves.
+// The rule itself. A relative $QVR_HOME is taken against the start folder. Without a user data
+// folder (no $HOME) the start folder serves.
 ProgramHome chooseProgramHome(const HomeFacts& facts);
 
 // The facts of this process.

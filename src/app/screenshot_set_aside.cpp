@@ -1,7 +1,5 @@
 #include "app/screenshot_set_aside.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
 
@@ -44,9 +42,9 @@ SetAsideScreenshots setAsideScreenshots(const std::string& saveFolder,
                                         const std::string& journalPath) {
     SetAsideScreenshots setAside{{}, screenshotNames(saveFolder)};
     if (setAside.names.empty()) return {};
-    std::string folder =
-        platform::joinPath(saveFolder, std::string(kSetAsideFolderPrefix) + "XXXXXX");
-    if (!mkdtemp(folder.data())) return {};
+    const auto made = platform::makeUniqueFolder(saveFolder, kSetAsideFolderPrefix);
+    if (!made) return {};
+    const std::string folder = *made;
     setAside.folder = folder;
     std::vector<std::string> fields = {saveFolder, folder};
     fields.insert(fields.end(), setAside.names.begin(), setAside.names.end());

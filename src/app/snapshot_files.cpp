@@ -1,10 +1,8 @@
 #include "app/snapshot_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "imaging/picture_file.h"
 #include "platform/file_system.h"
+#include "platform/read_file.h"
 
 namespace qvr {
 
@@ -14,10 +12,7 @@ bool DiskSnapshotFiles::canOpen(const std::string& path) {
     const std::optional<std::string> found =
         platform::fileExists(path) ? std::optional(path) : platform::resolvePath(path);
     if (!found || !platform::fileExists(*found)) return false;
-    const int fd = ::open(found->c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    ::close(fd);
-    return true;
+    return platform::ReadFile::open(*found).has_value();
 }
 
 std::optional<Picture> DiskSnapshotFiles::load(const std::string& path, PictureFormat format) {

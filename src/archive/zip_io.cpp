@@ -1,6 +1,5 @@
 #include "archive/zip_io.h"
 
-#include <unistd.h>
 #include <zlib.h>
 
 #include "archive/zip_names.h"
@@ -16,25 +15,23 @@ platform::AtomicFile& fileOf(voidpf opaque) { return *static_cast<platform::Atom
 
 voidpf ZCALLBACK openFile(voidpf opaque, const void*, int) { return opaque; }
 
-uLong ZCALLBACK readFile(voidpf opaque, voidpf, void* buffer, uLong size) {
-    const ssize_t n = ::read(fileOf(opaque).fd(), buffer, size);
-    return n < 0 ? 0 : uLong(n);
-}
+// Archives are always made anew, never appended to: nothing is read back while writing.
+uLong ZCALLBACK readFile(voidpf, voidpf, void*, uLong) { return 0; }
 
 uLong ZCALLBACK writeFile(voidpf opaque, voidpf, const void* buffer, uLong size) {
     return fileOf(opaque).write(buffer, size) ? size : 0;
 }
 
 ZPOS64_T ZCALLBACK tellFile(voidpf opaque, voidpf) {
-    const off_t at = ::lseek(fileOf(opaque).fd(), 0, SEEK_CUR);
-    return at < 0 ? ZPOS64_T(-1) : ZPOS64_T(at);
+    return fileOf(opaque).position().value_or(ZPOS64_T(-1));
 }
 
 long ZCALLBACK seekFile(voidpf opaque, voidpf, ZPOS64_T offset, int origin) {
-    const int whence = origin == ZLIB_FILEFUNC_SEEK_CUR   ? SEEK_CUR
-                       : origin == ZLIB_FILEFUNC_SEEK_END ? SEEK_END
-                                                          : SEEK_SET;
-    return ::lseek(fileOf(opaque).fd(), off_t(offset), whence) < 0 ? -1 : 0;
+    using From = platform::AtomicFile::From;
+    const From from = origin == ZLIB_FILEFUNC_SEEK_CUR   ? From::current
+                      : origin == ZLIB_FILEFUNC_SEEK_END ? From::end
+                                                         : From::start;
+    return fileOf(opaque).seek(int64_t(offset), from) ? 0 : -1;
 }
 
 // The AtomicFile is closed by its commit, or removed when the archive is abandoned.

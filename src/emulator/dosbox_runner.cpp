@@ -1,10 +1,5 @@
 #include "emulator/dosbox_runner.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -14,6 +9,7 @@
 #include "emulator/foreign_paths.h"
 #include "platform/ascii_case.h"
 #include "platform/atomic_file.h"
+#include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
 #include "platform/single_instance.h"
@@ -40,17 +36,13 @@ constexpr char kRunFolderPrefix[] = "qvr-dosbox-";
 // Where run folders are made; their paths are typed into the script, so they must need no
 // escaping.
 std::string runFolderBase() {
-    std::error_code error;
-    std::string base = std::filesystem::temp_directory_path(error).string();
-    return error || !typeable(base) ? "/tmp" : base;
+    std::string base = platform::temporaryFolder();
+    return typeable(base) ? base : "/tmp";
 }
 
 // A folder of the run's own.
 std::optional<std::string> makeRunFolder() {
-    std::string pattern =
-        platform::joinPath(runFolderBase(), std::string(kRunFolderPrefix) + "XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) return std::nullopt;
-    return pattern;
+    return platform::makeUniqueFolder(runFolderBase(), kRunFolderPrefix);
 }
 
 // Removes what a run puts in its folder (links, the configuration, the folder e), then the
@@ -203,12 +195,11 @@ int removeStaleDosBoxRunFolders() {
          platform::findFiles(base, std::string(kRunFolderPrefix) + "*")) {
         const std::string path = platform::joinPath(base, entry.name);
         // Only a private folder of our own: one of another user, or a link, is none of ours.
-        struct stat folder {};
-        if (::lstat(path.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode) ||
-            folder.st_uid != ::geteuid() || (folder.st_mode & 077) != 0)
-            continue;
-        const auto age = std::chrono::system_clock::now() -
-                         std::chrono::system_clock::from_time_t(folder.st_mtime);
+        if (!platform::isOwnPrivateFolder(path)) continue;
+        const auto modified = platform::fileModified(path);
+        if (!modified) continue;
+        const auto age =
+            std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(*modified);
         if (age < platform::kStaleTemporaryAge) continue;
         // A live run holds its folder locked.
         if (const platform::ExclusiveLock probe(path, platform::ExclusiveLock::Target::folder);

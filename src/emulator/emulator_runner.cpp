@@ -82,8 +82,8 @@ std::unique_ptr<EmulatorRunner> makeEmulatorRunner(const EmulatorSetup& emulator
 
     const RunnerPrograms programs = loadRunnerPrograms(programFolder);
     RunnerProgram program = kind == RunnerKind::wine ? programs.wine : programs.dosBox;
-    const char* searchPath = std::getenv("PATH");
-    const auto found = findProgram(program.program, searchPath ? searchPath : "");
+    const auto found = platform::findProgramOnPath(
+        program.program, platform::environmentVariable("PATH").value_or(""));
     if (!found) return std::make_unique<MissingRunner>(missingRunnerMessage(kind, program.program));
     program.program = *found;
     if (kind == RunnerKind::wine) return makeWineRunner(std::move(program));

@@ -1,12 +1,11 @@
 #include "emulator/runner_choice.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <fstream>
 #include <sstream>
 
 #include "emulator/command_line_words.h"
+#include "platform/environment.h"
 #include "platform/file_system.h"
 
 namespace qvr {
@@ -35,11 +34,7 @@ std::string lowerCase(std::string text) {
 }  // namespace
 
 HostSystem currentHostSystem() {
-#ifdef _WIN32
-    return HostSystem::windows;
-#else
-    return HostSystem::unix;
-#endif
+    return platform::kWindowsHost ? HostSystem::windows : HostSystem::unix;
 }
 
 RunnerKind chooseRunner(HostSystem host, EmulatorBuild build, std::span<const uint8_t> head) {
@@ -86,26 +81,10 @@ RunnerPrograms parseRunnerPrograms(const std::string& text) {
 }
 
 RunnerPrograms loadRunnerPrograms(const std::string& folder) {
-    const auto bytes = platform::readWholeFile(folder + "/" + kRunnerSettingsFileName, 1 << 16);
+    const auto bytes =
+        platform::readWholeFile(platform::joinPath(folder, kRunnerSettingsFileName), 1 << 16);
     if (!bytes) return {};
     return parseRunnerPrograms(std::string(bytes->begin(), bytes->end()));
-}
-
-std::optional<std::string> findProgram(const std::string& program, const std::string& searchPath) {
-    if (program.empty()) return std::nullopt;
-    if (program.find('/') != std::string::npos) {
-        if (access(program.c_str(), X_OK) == 0) return program;
-        return std::nullopt;
-    }
-    std::istringstream folders(searchPath);
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        if (folder.empty()) continue;  // an empty entry would mean the current folder: not trusted
-        const std::string candidate = folder + "/" + program;
-        if (platform::fileExists(candidate) && access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return std::nullopt;
 }
 
 std::string missingRunnerMessage(RunnerKind kind, const std::string& program) {

@@ -51,10 +51,6 @@ RunnerPrograms parseRunnerPrograms(const std::string& text);
 // Reads "qvr-runners.ini" from `folder`; the defaults when there is none.
 RunnerPrograms loadRunnerPrograms(const std::string& folder);
 
-// The full path of `program`: as it is when it names a folder, else the first executable file of
-// that name in the folders of `searchPath` (PATH's form: folders separated by ':').
-std::optional<std::string> findProgram(const std::string& program, const std::string& searchPath);
-
 // The message shown when the runner's program cannot be found: it names the Debian package that
 // provides it.
 std::string missingRunnerMessage(RunnerKind kind, const std::string& program);

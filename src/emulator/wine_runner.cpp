@@ -1,13 +1,11 @@
 #include "emulator/wine_runner.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
 
 #include "emulator/foreign_paths.h"
 #include "platform/ascii_case.h"
+#include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
 
@@ -27,7 +25,7 @@ bool namesUtf8(const std::string& locale) {
 
 std::string newRunMark() {
     static std::atomic<unsigned> runs{0};
-    return std::to_string(getpid()) + "." + std::to_string(++runs);
+    return std::to_string(platform::processId()) + "." + std::to_string(++runs);
 }
 
 class WineRunner : public EmulatorRunner {
@@ -51,10 +49,7 @@ public:
             wine.arguments.back() = wineDrivePath(wine.arguments.back());
         wine.workingFolder = command.process.workingFolder;
         wine.outputToErrors = true;
-        wine.environment = wineEnvironment([](const std::string& name) {
-            const char* value = std::getenv(name.c_str());
-            return value ? std::optional<std::string>(value) : std::nullopt;
-        });
+        wine.environment = wineEnvironment(platform::environmentVariable);
         const std::string runMark = newRunMark();
         wine.environment[kRunMarkName] = runMark;
         const std::string mark = std::string(kRunMarkName) + "=" + runMark;

@@ -1,9 +1,8 @@
 #include "imaging/picture_format.h"
 
-#include <string.h>
-
 #include <array>
 
+#include "platform/ascii_case.h"
 #include "platform/file_system.h"
 
 namespace qvr {
@@ -32,7 +31,7 @@ const char* pictureExtension(PictureFormat format) {
 PictureFormat pictureFormatOf(const std::string& path, PictureFormat fallback) {
     const std::string name = platform::baseName(path);
     for (PictureFormat format : kFormats)
-        if (::strcasestr(name.c_str(), pictureExtension(format))) return format;
+        if (platform::containsIgnoreCase(name, pictureExtension(format))) return format;
     return fallback;
 }
 

@@ -1,9 +1,11 @@
 // Gzip-compressed images: one image per file (GAME.SMZ), or numbered sets (GAME.1Z, GAME.2Z ...)
 // whose parts are decompressed into the work folder and joined like a split image.
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
+#include <climits>
+#include <cstring>
 #include <optional>
 
 #include "library/item_examiner.h"
@@ -17,36 +19,30 @@ namespace qvr {
 
 namespace {
 
-// zlib inflates straight into the caller's memory when a read asks for at least twice its
-// buffer; smaller reads go through its own output buffer and are copied.
-constexpr unsigned kGzipBufferSize = 64 * 1024;
+// Compressed data is read from the file in blocks of this size.
+constexpr size_t kGzipBufferSize = 64 * 1024;
 // Reads go in steps of this size, whatever the limit: a read with a larger limit makes the
 // same calls up to the smaller one's end (kRomBufferSize is a whole number of steps).
 constexpr size_t kReadStep = 256 * 1024;
 static_assert(kRomBufferSize % kReadStep == 0);
 
+// A gzip file read as zlib's gzread reads one: members one after the other, anything after the
+// last member that is not another member ignored, and a file that does not start as gzip data
+// taken as it stands. Inflated here over our own file object, so that no descriptor has to be
+// handed to zlib.
 class GzipFile {
 public:
-    explicit GzipFile(const std::string& path) {
-        auto file = ScanFile::open(path);
-        if (!file) return;
-        size_ = file->size();
-        int fd = file->release();
-        handle_ = gzdopen(fd, "rb");
-        if (!handle_) {
-            ::close(fd);
-            return;
-        }
-        gzbuffer(handle_, kGzipBufferSize);
+    explicit GzipFile(const std::string& path) : file_(ScanFile::open(path)) {
+        if (file_) ready_ = inflateInit2(&stream_, 15 + 16) == Z_OK;
     }
     ~GzipFile() {
-        if (handle_) gzclose(handle_);
+        if (ready_) inflateEnd(&stream_);
     }
     GzipFile(const GzipFile&) = delete;
     GzipFile& operator=(const GzipFile&) = delete;
 
-    bool isOpen() const { return handle_ != nullptr; }
-    uint64_t size() const { return size_; }
+    bool isOpen() const { return ready_; }
+    uint64_t size() const { return file_->size(); }
 
     // Decompresses at most `limit` bytes into the buffer. Data that fails to decompress, or
     // ends before its stream does, yields nullopt: a damaged file is no image.
@@ -56,23 +52,86 @@ public:
         // cleared for the next image, not the whole buffer.
         while (got < limit) {
             const size_t step = std::min(kReadStep, limit - got);
-            const int n = gzread(handle_, buffer.beginWrite(got + step) + got, unsigned(step));
-            if (n > 0) got += size_t(n);
-            if (n < int(step)) break;
-        }
-        int error = Z_OK;
-        gzerror(handle_, &error);
-        if (error != Z_OK) {
-            buffer.finishImage(0);
-            return std::nullopt;
+            const auto n = read(buffer.beginWrite(got + step) + got, step);
+            if (!n) {
+                buffer.finishImage(0);
+                return std::nullopt;
+            }
+            got += *n;
+            if (*n < step) break;
         }
         buffer.finishImage(got);
         return got;
     }
 
 private:
-    gzFile handle_ = nullptr;
-    uint64_t size_ = 0;
+    enum class Mode { look, gzip, copy, ended };
+
+    // At least `wanted` bytes of input at hand, unless the file ends first; false on a read
+    // error.
+    bool haveInput(size_t wanted) {
+        while (stream_.avail_in < wanted && !atEnd_) {
+            if (stream_.avail_in > 0)
+                std::memmove(input_.data(), stream_.next_in, stream_.avail_in);
+            stream_.next_in = input_.data();
+            const auto n =
+                file_->read(input_.data() + stream_.avail_in, input_.size() - stream_.avail_in);
+            if (!n) return false;
+            if (*n == 0) atEnd_ = true;
+            stream_.avail_in += uInt(*n);
+        }
+        return true;
+    }
+
+    std::optional<size_t> read(uint8_t* dest, size_t length) {
+        size_t done = 0;
+        while (done < length && mode_ != Mode::ended) {
+            if (!haveInput(mode_ == Mode::look ? 2 : 1)) return std::nullopt;
+            if (mode_ == Mode::look) {
+                if (stream_.avail_in >= 2 && stream_.next_in[0] == 0x1f &&
+                    stream_.next_in[1] == 0x8b) {
+                    inflateReset(&stream_);
+                    mode_ = Mode::gzip;
+                } else {
+                    mode_ = sawMember_ ? Mode::ended : Mode::copy;
+                }
+                continue;
+            }
+            if (stream_.avail_in == 0) {
+                if (mode_ == Mode::gzip) return std::nullopt;  // cut off inside a member
+                mode_ = Mode::ended;
+                break;
+            }
+            const size_t room = std::min<size_t>(length - done, UINT_MAX);
+            if (mode_ == Mode::copy) {
+                const size_t n = std::min<size_t>(room, stream_.avail_in);
+                std::memcpy(dest + done, stream_.next_in, n);
+                stream_.next_in += n;
+                stream_.avail_in -= uInt(n);
+                done += n;
+                continue;
+            }
+            stream_.next_out = dest + done;
+            stream_.avail_out = uInt(room);
+            const int status = inflate(&stream_, Z_NO_FLUSH);
+            done += room - stream_.avail_out;
+            if (status == Z_STREAM_END) {
+                sawMember_ = true;
+                mode_ = Mode::look;
+            } else if (status != Z_OK && status != Z_BUF_ERROR) {
+                return std::nullopt;
+            }
+        }
+        return done;
+    }
+
+    std::optional<ScanFile> file_;
+    z_stream stream_{};
+    bool ready_ = false;
+    std::array<Bytef, kGzipBufferSize> input_{};
+    Mode mode_ = Mode::look;
+    bool sawMember_ = false;
+    bool atEnd_ = false;
 };
 
 }  // namespace

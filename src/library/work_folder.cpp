@@ -1,15 +1,12 @@
 #include "library/work_folder.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
-#include <filesystem>
 #include <system_error>
-#include <vector>
 
 #include "library/scan_failure.h"
+#include "platform/environment.h"
 #include "platform/file_system.h"
 
 namespace qvr {
@@ -17,7 +14,7 @@ namespace qvr {
 namespace {
 
 constexpr char kNamePrefix[] = "qvrmulti.";
-constexpr size_t kRandomLength = 6;  // mkdtemp's XXXXXX
+constexpr size_t kRandomLength = 6;  // makeUniqueFolder's random part
 // A leftover is a folder no scan has changed for this long and no running scan holds. The
 // lock alone tells; the age covers the moment between making a folder and locking it, and
 // file systems whose locks other machines do not see.
@@ -42,19 +39,12 @@ bool isWorkFolderName(const std::string& name) {
            std::all_of(random.begin(), random.end(), isAsciiAlnum);
 }
 
-// A new folder of this process's own in `parent` (mkdtemp creates it exclusively and never
-// through a link); empty, with errno set, when it cannot be made.
+// A new folder of this process's own in `parent` (made exclusively and never through a link);
+// empty, with errno set, when it cannot be made.
 std::string makeFolder(const std::string& parent) {
-    const std::string pattern = platform::joinPath(
-        parent, kNamePrefix + std::to_string(::getpid()) + "-" + std::string(kRandomLength, 'X'));
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    return ::mkdtemp(name.data()) ? std::string(name.data()) : std::string();
-}
-
-std::string systemTemporaryFolder() {
-    std::error_code ignored;
-    return std::filesystem::temp_directory_path(ignored).string();
+    return platform::makeUniqueFolder(parent,
+                                      kNamePrefix + std::to_string(platform::processId()) + "-")
+        .value_or(std::string());
 }
 
 }  // namespace
@@ -70,7 +60,7 @@ WorkFolder::WorkFolder(const std::string& saveDirectory) {
                            "\": " + std::generic_category().message(cause);
     }
     if (path_.empty()) {
-        const std::string temporary = systemTemporaryFolder();
+        const std::string temporary = platform::temporaryFolder();
         removeStaleWorkFolders(temporary);
         path_ = makeFolder(temporary);
     }

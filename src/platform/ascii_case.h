@@ -27,6 +27,12 @@ inline bool startsWithIgnoreCase(std::string_view text, std::string_view prefix)
 }
 
 // An order for sorted lists: upper and lower case side by side.
+// True when `part` occurs in `text`, without regard to ASCII case.
+inline bool containsIgnoreCase(std::string_view text, std::string_view part) {
+    return std::search(text.begin(), text.end(), part.begin(), part.end(),
+                       [](char x, char y) { return asciiUpper(x) == asciiUpper(y); }) != text.end();
+}
+
 inline bool lessIgnoreCase(std::string_view a, std::string_view b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return asciiUpper(x) < asciiUpper(y);

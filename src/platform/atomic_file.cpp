@@ -8,48 +8,14 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
-#include <random>
 #include <utility>
 
+#include "platform/atomic_file_names.h"
 #include "platform/file_system.h"
 
 namespace qvr::platform {
 
 namespace {
-
-constexpr char kSuffix[] = ".qvrtmp";
-constexpr size_t kSuffixLength = sizeof kSuffix - 1;
-constexpr size_t kRandomLength = 6;
-// ".", the target's name cut to this length, ".", the random part and the suffix stay within
-// the 255 bytes a file name may have.
-constexpr size_t kMaxTargetPart = 240;
-constexpr int kNameAttempts = 100;
-constexpr char kRandomDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-
-std::mutex faultsLock;
-AtomicWriteFaults faults;
-
-AtomicWriteFaults currentFaults() {
-    std::lock_guard lock(faultsLock);
-    return faults;
-}
-
-std::string randomTemporaryName(const std::string& targetName) {
-    std::random_device random;
-    // Appended piece by piece: GCC 12 sees a false overlap in a text put in front (-Wrestrict).
-    std::string name(1, '.');
-    name += targetName.substr(0, kMaxTargetPart);
-    name += '.';
-    for (size_t i = 0; i < kRandomLength; ++i) name += kRandomDigits[random() % 36];
-    return name + kSuffix;
-}
-
-bool isRandomPart(const std::string& text) {
-    for (char c : text)
-        if (!std::strchr(kRandomDigits, c) || c == '\0') return false;
-    return true;
-}
 
 // Makes a rename durable: without it a power loss may bring back the old name's file. Returns
 // the errno of a failure, or 0. A file system that cannot flush a folder at all is no failure:
@@ -86,13 +52,9 @@ std::string followedTarget(const std::string& target, Links links) {
 
 }  // namespace
 
-std::string WriteResult::cause() const {
-    return error != 0 ? std::strerror(error) : "unknown error";
-}
-
 AtomicFile::AtomicFile(const std::string& target, Links links)
     : target_(followedTarget(target, links)) {
-    const AtomicWriteFaults injected = currentFaults();
+    const AtomicWriteFaults injected = currentAtomicWriteFaults();
     byteLimit_ = injected.bytesPerFile;
     limitError_ = injected.failureError;
     flushFault_ = injected.folderFlushError;
@@ -101,7 +63,7 @@ AtomicFile::AtomicFile(const std::string& target, Links links)
     const bool exists = ::lstat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
     if (exists) setNormalAttributes(target_);
     const std::string name = baseName(target_);
-    for (int attempt = 0; attempt < kNameAttempts && fd_ < 0; ++attempt) {
+    for (int attempt = 0; attempt < kTemporaryNameAttempts && fd_ < 0; ++attempt) {
         path_ = joinPath(folderOf(target_), injected.temporaryName
                                                 ? injected.temporaryName(name, attempt)
                                                 : randomTemporaryName(name));
@@ -133,6 +95,13 @@ void AtomicFile::limitPermissionsTo(const std::string& source) {
 
 void AtomicFile::fail(WriteOutcome outcome, int error) {
     if (result_.ok()) result_ = {outcome, error};
+}
+
+std::optional<uint64_t> AtomicFile::seek(int64_t offset, From from) {
+    if (fd_ < 0) return std::nullopt;
+    const int whence = from == From::start ? SEEK_SET : from == From::current ? SEEK_CUR : SEEK_END;
+    const off_t at = ::lseek(fd_, off_t(offset), whence);
+    return at < 0 ? std::nullopt : std::optional<uint64_t>(uint64_t(at));
 }
 
 bool AtomicFile::write(const void* data, size_t size) {
@@ -180,21 +149,6 @@ WriteResult AtomicFile::commit(Replace replace, Durability durability) {
     return result_;
 }
 
-WriteResult writeFileAtomically(const std::string& path, const void* data, size_t size,
-                                Durability durability, Links links) {
-    AtomicFile file(path, links);
-    file.write(data, size);
-    return file.commit(Replace::existing, durability);
-}
-
-bool isTemporaryFileName(const std::string& name) {
-    constexpr size_t kTail = 1 + kRandomLength + kSuffixLength;  // ".XXXXXX.qvrtmp"
-    if (name.size() < 2 + kTail || name[0] != '.') return false;
-    if (name.compare(name.size() - kSuffixLength, kSuffixLength, kSuffix) != 0) return false;
-    return name[name.size() - kTail] == '.' &&
-           isRandomPart(name.substr(name.size() - kTail + 1, kRandomLength));
-}
-
 int removeStaleTemporaryFiles(const std::string& folder, std::chrono::seconds minimumAge) {
     int removed = 0;
     for (const DirEntry& entry : findFiles(folder, "*.*")) {
@@ -207,11 +161,6 @@ int removeStaleTemporaryFiles(const std::string& folder, std::chrono::seconds mi
         ::close(fd);
     }
     return removed;
-}
-
-void setAtomicWriteFaultsForTesting(AtomicWriteFaults injected) {
-    std::lock_guard lock(faultsLock);
-    faults = std::move(injected);
 }
 
 }  // namespace qvr::platform

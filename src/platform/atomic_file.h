@@ -57,8 +57,12 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     bool isOpen() const { return fd_ >= 0; }
-    // The open temporary file, for positioning it (an archive writer seeks back).
-    int fd() const { return fd_; }
+    // Positioning the file being written (an archive writer seeks back to fill in sizes):
+    // from the start, the current position or the end. Both give the new position, or nullopt
+    // when that failed.
+    enum class From { start, current, end };
+    std::optional<uint64_t> seek(int64_t offset, From from);
+    std::optional<uint64_t> position() { return seek(0, From::current); }
     // Its name, for a writer that opens the file itself (an archive library); the lock held on
     // it here still tells removeStaleTemporaryFiles that it is being written.
     const std::string& temporaryPath() const { return path_; }

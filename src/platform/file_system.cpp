@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "platform/atomic_file.h"
+#include "platform/folder_listing.h"
 #include "platform/mount_table.h"
 #include "platform/name_case.h"
 
@@ -26,26 +27,6 @@ std::string listingFolder(const std::string& folder) { return folder.empty() ? "
 struct DirCloser {
     void operator()(DIR* d) const { closedir(d); }
 };
-
-// Lists a folder, calling `visit` with each entry whose name is `wanted` (never "." or "..")
-// until it returns false. Entries whose link cannot be followed (dangling or looping) and links
-// to folders are left out, so no caller ever walks into a link loop.
-template <typename Wanted, typename Visit>
-void listFolder(const std::string& folder, Wanted wanted, Visit visit) {
-    std::unique_ptr<DIR, DirCloser> dir(opendir(listingFolder(folder).c_str()));
-    if (!dir) return;
-    while (dirent* d = readdir(dir.get())) {
-        const std::string name = d->d_name;
-        if (name == "." || name == ".." || !wanted(name)) continue;
-        const std::string path = joinPath(listingFolder(folder), name);
-        struct stat st {};
-        if (lstat(path.c_str(), &st) != 0) continue;
-        if (S_ISLNK(st.st_mode) && (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))) continue;
-        const bool isFolder = S_ISDIR(st.st_mode);
-        if (!visit(DirEntry{name, isFolder, isFolder ? 0 : uint64_t(st.st_size), st.st_mtime}))
-            return;
-    }
-}
 
 std::optional<struct stat> statOf(const std::string& path) {
     struct stat st {};
@@ -101,57 +82,21 @@ std::string canonicalExisting(const std::string& path) {
 
 }  // namespace
 
-std::string joinPath(const std::string& folder, const std::string& name) {
-    if (folder.empty()) return name;
-    if (folder.back() == '/') return folder + name;
-    return folder + "/" + name;
-}
-
-std::string baseName(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return "";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string withoutTrailingSeparators(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
-
-bool wildcardMatch(const std::string& pattern, const std::string& name) {
-    return nameMatches(pattern, name);
-}
-
-std::vector<DirEntry> findFiles(const std::string& folder, const std::string& pattern) {
-    std::vector<DirEntry> found;
-    listFolder(
-        folder, [&](const std::string& name) { return wildcardMatch(pattern, name); },
-        [&](const DirEntry& entry) {
-            found.push_back(entry);
-            return true;
-        });
-    return found;
-}
-
-std::optional<std::string> resolveName(const std::string& folder, const std::string& name) {
-    std::optional<std::string> found;
-    listFolder(
-        folder, [&](const std::string& listed) { return sameName(listed, name); },
-        [&](const DirEntry& entry) {
-            found = joinPath(folder, entry.name);
-            return false;
-        });
-    return found;
-}
-
-std::optional<std::string> resolvePath(const std::string& path) {
-    return resolveName(folderOf(path), baseName(path));
+void listFolder(const std::string& folder, const std::function<bool(const std::string&)>& wanted,
+                const std::function<bool(const DirEntry&)>& visit) {
+    std::unique_ptr<DIR, DirCloser> dir(opendir(listingFolder(folder).c_str()));
+    if (!dir) return;
+    while (dirent* d = readdir(dir.get())) {
+        const std::string name = d->d_name;
+        if (name == "." || name == ".." || !wanted(name)) continue;
+        const std::string path = joinPath(listingFolder(folder), name);
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0) continue;
+        if (S_ISLNK(st.st_mode) && (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))) continue;
+        const bool isFolder = S_ISDIR(st.st_mode);
+        if (!visit(DirEntry{name, isFolder, isFolder ? 0 : uint64_t(st.st_size), st.st_mtime}))
+            return;
+    }
 }
 
 bool fileExists(const std::string& path) {
@@ -168,7 +113,9 @@ bool sameFolder(const std::string& a, const std::string& b) {
     const auto first = statOf(a), second = statOf(b);
     if (first && second) return first->st_dev == second->st_dev && first->st_ino == second->st_ino;
     const auto normal = [](const std::string& path) {
-        return withoutTrailingSeparators(std::filesystem::path(path).lexically_normal().string());
+        std::string text = std::filesystem::path(path).lexically_normal().string();
+        while (text.size() > 1 && text.back() == '/') text.pop_back();
+        return text;
     };
     return normal(a) == normal(b);
 }
@@ -225,7 +172,8 @@ bool copyFile(const std::string& from, const std::string& to, bool overwrite) {
         if (n == 0) break;
         if (!copy.write(buffer, size_t(n))) return false;
     }
-    if (fchmod(copy.fd(), st.st_mode & 07777) != 0) return false;
+    // The copy was made exclusively by us, under a name no one else uses.
+    if (chmod(copy.temporaryPath().c_str(), st.st_mode & 07777) != 0) return false;
     return copy.commit(overwrite ? Replace::existing : Replace::never).ok();
 }
 
@@ -237,6 +185,18 @@ bool createFolder(const std::string& path) {
 }
 
 bool removeFolder(const std::string& path) { return rmdir(path.c_str()) == 0; }
+
+std::optional<std::string> makeUniqueFolder(const std::string& parent, const std::string& prefix) {
+    std::string pattern = joinPath(parent, prefix + "XXXXXX");
+    if (!mkdtemp(pattern.data())) return std::nullopt;
+    return pattern;
+}
+
+bool isOwnPrivateFolder(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+           (st.st_mode & 077) == 0;
+}
 
 std::string currentFolder() {
     std::vector<char> buffer(PATH_MAX);
@@ -290,30 +250,6 @@ bool isCdRomDrive(const std::string& path) {
     if (!mounts) return false;
     auto mount = findMount(std::string(mounts->begin(), mounts->end()), canonical);
     return mount && (mount->fsType == "iso9660" || mount->fsType == "udf" || mount->readOnly);
-}
-
-std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path, uint64_t maxSize) {
-    // Non-blocking open: a named pipe must not hang the caller; only regular files are read.
-    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat st {};
-    if (file.get() < 0 || fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    if (uint64_t(st.st_size) > maxSize) return std::nullopt;
-    std::vector<uint8_t> data(size_t(st.st_size) + 1);
-    size_t used = 0;
-    for (;;) {
-        if (used == data.size()) {
-            if (used > maxSize) return std::nullopt;
-            data.resize(size_t(std::min<uint64_t>(uint64_t(used) * 2, maxSize + 1)));
-        }
-        ssize_t n = read(file.get(), data.data() + used, data.size() - used);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::nullopt;
-        if (n == 0) break;
-        used += size_t(n);
-    }
-    if (used > maxSize) return std::nullopt;
-    data.resize(used);
-    return data;
 }
 
 }  // namespace qvr::platform

@@ -27,6 +27,10 @@ std::string folderOf(const std::string& path);
 // The path without separators at its end, but the root stays "/" ("a/b//" -> "a/b").
 std::string withoutTrailingSeparators(std::string path);
 
+// True for a path that does not depend on the current folder: one from the root here; on
+// Windows one from a drive's root ("C:/games", either slash) or a network share.
+bool isAbsolutePath(const std::string& path);
+
 // Case-insensitive wildcard match ('*' and '?', nameMatches); "*.*" also matches names without a
 // dot.
 bool wildcardMatch(const std::string& pattern, const std::string& name);
@@ -68,6 +72,13 @@ bool deleteFile(const std::string& path);
 bool createFolder(const std::string& path);
 // Removes an empty folder.
 bool removeFolder(const std::string& path);
+// Creates a new folder of our own in `parent`, named `prefix` followed by six random letters
+// and digits: made exclusively (never an existing folder or a link), readable by the user
+// alone. Its path, or nullopt with errno saying why.
+std::optional<std::string> makeUniqueFolder(const std::string& parent, const std::string& prefix);
+// True when `path` is a real folder (not a link) of the current user that no one else may
+// enter: one that makeUniqueFolder could have made.
+bool isOwnPrivateFolder(const std::string& path);
 
 std::string currentFolder();
 bool setCurrentFolder(const std::string& path);

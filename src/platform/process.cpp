@@ -172,6 +172,27 @@ std::optional<pid_t> startProcess(const ProcessCommand& command, bool highPriori
 
 }  // namespace
 
+std::optional<std::string> findProgramOnPath(const std::string& program,
+                                             const std::string& searchPath) {
+    if (program.empty()) return std::nullopt;
+    const auto executable = [](const std::string& path) {
+        return fileExists(path) && ::access(path.c_str(), X_OK) == 0;
+    };
+    if (program.find('/') != std::string::npos)
+        return executable(program) ? std::optional<std::string>(program) : std::nullopt;
+    size_t start = 0;
+    while (start <= searchPath.size()) {
+        size_t end = searchPath.find(kPathListSeparator, start);
+        if (end == std::string::npos) end = searchPath.size();
+        const std::string folder = searchPath.substr(start, end - start);
+        start = end + 1;
+        if (folder.empty()) continue;
+        const std::string candidate = joinPath(folder, program);
+        if (executable(candidate)) return candidate;
+    }
+    return std::nullopt;
+}
+
 std::vector<int> findProcesses(const std::string& entry, const std::string& programName) {
     std::vector<int> found;
     std::error_code error;

@@ -7,7 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/environment.h"
+
 namespace qvr::platform {
+
+// What separates the folders in the PATH variable.
+inline constexpr char kPathListSeparator = kWindowsHost ? ';' : ':';
+
+// Finds a program the way a shell would: a name with a folder part is taken as it stands when
+// it is an executable file; a bare name is looked for in the folders of `searchPath` (separated
+// by kPathListSeparator), the first executable file found wins. An empty entry, which would
+// mean the current folder, is not trusted. On Windows a bare name without an extension is
+// looked for as NAME.exe as well.
+std::optional<std::string> findProgramOnPath(const std::string& program,
+                                             const std::string& searchPath);
 
 struct ProcessCommand {
     std::string executable;

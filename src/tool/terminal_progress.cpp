@@ -1,11 +1,11 @@
 #include "tool/terminal_progress.h"
 
-#include <unistd.h>
+#include "platform/environment.h"
 
 namespace qvr::tool {
 
 TerminalProgress::TerminalProgress(std::ostream& err)
-    : err_(err), shown_(::isatty(STDERR_FILENO)) {}
+    : err_(err), shown_(platform::standardErrorIsTerminal()) {}
 
 void TerminalProgress::setRange(int maximum) {
     range_ = maximum;

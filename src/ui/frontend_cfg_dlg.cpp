@@ -269,7 +269,7 @@ bool CFrontendCfgDlg::validateFields() {
 }
 
 std::string CFrontendCfgDlg::inProgramFolder(const std::string& path) const {
-    return !path.empty() && path.front() == '/' ? path : platform::joinPath(programFolder_, path);
+    return platform::isAbsolutePath(path) ? path : platform::joinPath(programFolder_, path);
 }
 
 void CFrontendCfgDlg::accept() {

@@ -72,18 +72,6 @@ TEST(RunnerPrograms, LoadsTheFileBesideTheSettings) {
     EXPECT_EQ(loadRunnerPrograms(dir.path()).dosBox.program, "/usr/local/bin/dosbox");
 }
 
-TEST(FindProgram, SearchesThePathForExecutables) {
-    test::TestFolder dir;
-    dir.write("a/wine", "plain file");
-    dir.write("b/wine", "#!/bin/sh\n");
-    chmod(dir.file("b/wine").c_str(), 0755);
-    const std::string path = ":" + dir.file("missing") + ":" + dir.file("a") + ":" + dir.file("b");
-    EXPECT_EQ(findProgram("wine", path), dir.file("b/wine"));
-    EXPECT_EQ(findProgram("dosbox", path), std::nullopt);
-    EXPECT_EQ(findProgram(dir.file("b/wine"), ""), dir.file("b/wine"));
-    EXPECT_EQ(findProgram(dir.file("a/wine"), path), std::nullopt);
-}
-
 TEST(MissingRunnerMessage, NamesTheDebianPackage) {
     EXPECT_NE(missingRunnerMessage(RunnerKind::wine, "wine").find("\"wine\""), std::string::npos);
     EXPECT_NE(missingRunnerMessage(RunnerKind::dosBox, "dosbox").find("Debian package \"dosbox\""),

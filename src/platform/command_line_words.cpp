@@ -1,6 +1,6 @@
-#include "emulator/command_line_words.h"
+#include "platform/command_line_words.h"
 
-namespace qvr {
+namespace qvr::platform {
 
 namespace {
 
@@ -56,4 +56,4 @@ std::string commandLineWord(const std::string& word) {
     return written;
 }
 
-}  // namespace qvr
+}  // namespace qvr::platform
