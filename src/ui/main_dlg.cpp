@@ -149,7 +149,7 @@ void CMainDlg::requestClose() {
     signals_->StopPreviewSignal.release();
     writeSettingsFile();
     // A save-data watcher still packing save files finishes first.
-    { std::lock_guard waitForWatcher(signals_->SaveWatchLock); }
+    watcher_->wait();
     waitForPreviewThreadEnd();
 }
 

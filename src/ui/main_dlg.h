@@ -167,7 +167,7 @@ private:
     int selectedRow() const;
     const RomInfo* selectedGame() const;
     void showSelectedGame();
-    void handOverToPreview(const std::string& fileName);
+    void handOverToPreview(const std::string& fileName) override;
     void focusGameList();
 
     // Handlers.

@@ -30,10 +30,7 @@ protected:
         ::unsetenv("QVR_STANDIN_ACTIONS");
         ::unsetenv("QVR_STANDIN_RECORD");
     }
-    bool showsNoSnapshot() {
-        std::lock_guard lock(window->sharedSignals().PreviewLock);
-        return window->sharedSignals().Preview.ShowsNoSnapshot;
-    }
+    bool showsNoSnapshot() { return window->findChild<PreviewController*>()->showsNoSnapshot(); }
 };
 
 TEST_F(WindowLaunchTest, BackFromARunThePreviewShowsTheNewSnapshot) {
