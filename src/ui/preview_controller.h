@@ -50,7 +50,7 @@ public:
     // never scaled.
     void paint(QPainter& painter);
 
-private slots:
+private Q_SLOTS:
     // The preview area is repainted, without erasing.
     void repaintPreview();
 

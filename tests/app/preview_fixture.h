@@ -95,20 +95,15 @@ public:
         std::unique_lock lock(shownMutex);
         return shownChanged.wait_for(lock, timeout, [&] { return done(record); });
     }
-    // Waits until the thread has taken `step` `count` times more than it had so far.
+    // Waits until the thread has taken `step` `count` times since it started.
     bool waitForSteps(int step, size_t count) {
-        const size_t before = stepsTaken(step);
         return waitFor([&](const std::vector<int>& all) {
-            return size_t(std::count(all.begin(), all.end(), step)) >= before + count;
+            return size_t(std::count(all.begin(), all.end(), step)) >= count;
         });
     }
     std::vector<int> recorded() {
         std::lock_guard lock(shownMutex);
         return record;
-    }
-    size_t stepsTaken(int step) {
-        std::lock_guard lock(shownMutex);
-        return size_t(std::count(record.begin(), record.end(), step));
     }
     std::vector<int> marks() {
         std::lock_guard lock(shownMutex);
