@@ -72,11 +72,8 @@ double threadCpuMs() {
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-void select(SharedSignals& signals, const std::string& fileName) {
-    {
-        std::lock_guard lock(signals.PreviewLock);
-        signals.PreviewGameName = fileName;
-    }
+void select(SharedSignals& signals, PreviewThread& thread, const std::string& fileName) {
+    thread.handOver(fileName);
     signals.SelectionSignal.release();
 }
 
@@ -94,7 +91,7 @@ void measure(const char* label, PictureFormat format, int width, int height) {
     DiskSnapshotFiles files;
     RepaintClock repaints;
     PreviewThread thread(signals, files, [&] { repaints.repainted(); });
-    select(signals, "Game B.smc");
+    select(signals, thread, "Game B.smc");
     thread.StartPreviewThread({snap.path(), SnapImageType(uint8_t(format)), std::chrono::hours(1)},
                               2);
     repaints.waitBeyond(0);
@@ -104,7 +101,7 @@ void measure(const char* label, PictureFormat format, int width, int height) {
     for (int round = 0; round < kRounds; ++round) {
         const int seen = repaints.count();
         const Clock::time_point changed = Clock::now();
-        select(signals, round % 2 == 0 ? "Game A.sfc" : "Game B.smc");
+        select(signals, thread, round % 2 == 0 ? "Game A.sfc" : "Game B.smc");
         const Clock::time_point ready = repaints.waitBeyond(seen);
         ms.push_back(std::chrono::duration<double, std::milli>(ready - changed).count());
     }

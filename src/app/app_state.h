@@ -2,11 +2,9 @@
 // The process-wide state that the main window owns from start-up to shutdown, passed as a
 // context object to the operations that need it (no globals).
 #include <atomic>
-#include <mutex>
 #include <string>
 
 #include "app/game_marks.h"
-#include "app/preview_picture.h"
 #include "model/emulator_setup.h"
 #include "model/frontend_settings.h"
 #include "model/game_library.h"
@@ -15,18 +13,17 @@
 
 namespace qvr {
 
-// The objects shared by the user-interface thread, the preview thread and the save-data
-// watcher. Created before the main window, closed at shutdown.
+// The signals and the flag that the user-interface thread, the preview thread and the
+// save-data watcher pass each other. Created before the main window, closed at shutdown. What
+// one thread guards for the others lives with that thread: PreviewLock with the preview
+// thread's game name and picture (PreviewThread), SaveWatchLock with the watcher
+// (SaveDataWatcher). BusyFlag is set and cleared through BusyPeriod only.
 struct SharedSignals {
-    std::mutex PreviewLock;            // guards PreviewGameName and Preview
-    std::mutex SaveWatchLock;          // held by a save-data watcher for its whole run
     platform::Signal SelectionSignal;  // the selected game changed
     platform::Signal StopPreviewSignal;
     platform::Signal PreviewEndedSignal;
     platform::Signal ResumePreviewSignal;  // a busy period has ended
     std::atomic<bool> BusyFlag{false};     // a scan, compression or game run is in progress
-    std::string PreviewGameName;           // under PreviewLock
-    PreviewPicture Preview;                // under PreviewLock
 };
 
 struct AppState {
@@ -53,19 +50,26 @@ struct AppState {
 };
 
 // Marks a busy period (scan, compression, game run): sets BusyFlag, and when done clears it
-// and releases ResumePreviewSignal once.
+// and releases ResumePreviewSignal once, unless a scan that follows at once ends the period
+// with its own release (a compression followed by a rescan).
 class BusyPeriod {
 public:
-    explicit BusyPeriod(SharedSignals& signals) : signals_(signals) { signals_.BusyFlag = true; }
+    enum class Resume { atEnd, byFollowingScan };
+
+    explicit BusyPeriod(SharedSignals& signals, Resume resume = Resume::atEnd)
+        : signals_(signals), resume_(resume) {
+        signals_.BusyFlag = true;
+    }
     ~BusyPeriod() {
         signals_.BusyFlag = false;
-        signals_.ResumePreviewSignal.release();
+        if (resume_ == Resume::atEnd) signals_.ResumePreviewSignal.release();
     }
     BusyPeriod(const BusyPeriod&) = delete;
     BusyPeriod& operator=(const BusyPeriod&) = delete;
 
 private:
     SharedSignals& signals_;
+    Resume resume_;
 };
 
 }  // namespace qvr

@@ -160,7 +160,6 @@ LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelec
     }
     // The watcher of the previous launch must have packed that game's files (and let go of
     // the save folder).
-    { std::lock_guard previousWatcher(signals.SaveWatchLock); }
     services.watcher.wait();
     recoverInterruptedLaunch(app, services.messages);
     app.lastLaunchedIndex = selection.index;

@@ -98,7 +98,7 @@ struct LaunchResult {
 
 // The launch of the selected game. Runs on the caller's thread and returns after the emulator
 // has ended, its screenshots are converted and the general settings restored; the watcher
-// started here may still be packing (wait for it through the watcher or SaveWatchLock).
+// started here may still be packing (wait for it through the watcher's `wait()`).
 // Folders stored relative in the settings are taken relative to the program folder.
 LaunchResult launchGame(AppState& app, SharedSignals& signals, const LaunchSelection& selection,
                         const LaunchServices& services);

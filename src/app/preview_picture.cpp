@@ -14,8 +14,13 @@ bool PreviewPicture::take(std::optional<Picture> loaded) {
     return true;
 }
 
-void PreviewPicture::setSkinNoSnapshot(std::shared_ptr<const Picture> picture) {
+bool PreviewPicture::setSkinNoSnapshot(std::shared_ptr<const Picture> picture) {
     SkinNoSnapshot = std::move(picture);
+    if (!ShowsNoSnapshot) return false;
+    ForceNoSnapshot = true;
+    take(std::nullopt);
+    ForceNoSnapshot = false;
+    return true;
 }
 
 void PreviewPicture::setBuiltInNoSnapshot(std::shared_ptr<const Picture> picture) {

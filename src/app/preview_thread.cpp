@@ -15,8 +15,11 @@ PreviewSettings previewSettingsOf(const AppState& app) {
 }
 
 PreviewThread::PreviewThread(SharedSignals& signals, SnapshotFiles& files,
-                             std::function<void()> repaintRequested)
-    : signals_(signals), files_(files), repaintRequested_(std::move(repaintRequested)) {}
+                             std::function<void()> repaintRequested, StepWatch stepTaken)
+    : signals_(signals),
+      files_(files),
+      repaintRequested_(std::move(repaintRequested)),
+      stepTaken_(std::move(stepTaken)) {}
 
 PreviewThread::~PreviewThread() {
     if (!thread_.joinable()) return;
@@ -38,12 +41,43 @@ void PreviewThread::setSettings(PreviewSettings settings) {
 
 void PreviewThread::setGameCount(int32_t gameCount) { gameCount_ = gameCount; }
 
+void PreviewThread::handOver(const std::string& fileName) {
+    std::lock_guard lock(PreviewLock);
+    PreviewGameName = fileName;
+}
+
+std::string PreviewThread::handedOver() {
+    std::lock_guard lock(PreviewLock);
+    return PreviewGameName;
+}
+
+bool PreviewThread::setSkinNoSnapshot(std::shared_ptr<const Picture> picture) {
+    std::lock_guard lock(PreviewLock);
+    return Preview.setSkinNoSnapshot(std::move(picture));
+}
+
+void PreviewThread::setBuiltInNoSnapshot(std::shared_ptr<const Picture> picture) {
+    std::lock_guard lock(PreviewLock);
+    Preview.setBuiltInNoSnapshot(std::move(picture));
+}
+
+void PreviewThread::paint(const std::function<void(const Picture&)>& draw) {
+    std::lock_guard lock(PreviewLock);
+    if (const Picture* picture = Preview.picture()) draw(*picture);
+}
+
+bool PreviewThread::showsNoSnapshot() {
+    std::lock_guard lock(PreviewLock);
+    return Preview.showsNoSnapshot();
+}
+
 PreviewSettings PreviewThread::settings() {
     std::lock_guard lock(lock_);
     return settings_;
 }
 
 PreviewThread::Wake PreviewThread::waitForSelection(std::chrono::milliseconds timeout) {
+    if (stepTaken_) stepTaken_(Step::waiting);
     switch (
         platform::waitForEither(signals_.StopPreviewSignal, signals_.SelectionSignal, timeout)) {
         case platform::WaitResult::first:
@@ -53,12 +87,14 @@ PreviewThread::Wake PreviewThread::waitForSelection(std::chrono::milliseconds ti
         case platform::WaitResult::timeout:
             break;
     }
+    if (stepTaken_) stepTaken_(Step::waitRanOut);
     return Wake::timeout;
 }
 
 // Parked for the busy period. A stop is heard here too, so that the thread can never keep the
 // window from closing.
 PreviewThread::Wake PreviewThread::waitForResume() {
+    if (stepTaken_) stepTaken_(Step::parked);
     const auto woken =
         platform::waitForEither(signals_.StopPreviewSignal, signals_.ResumePreviewSignal);
     return woken == platform::WaitResult::first ? Wake::stop : Wake::resumed;
@@ -106,11 +142,7 @@ void PreviewThread::run() {
 // Snapshot `index_` of the selected game, or what its absence means: no snapshot at 1 gives the
 // no-snapshot picture, none at 2 keeps the single snapshot, none further wraps round to 1.
 void PreviewThread::showSnapshot(const PreviewSettings& current) {
-    std::string gameName;
-    {
-        std::lock_guard lock(signals_.PreviewLock);
-        gameName = signals_.PreviewGameName;
-    }
+    const std::string gameName = handedOver();
     shown_ = false;
     if (!gameName.empty()) {
         const std::string path = platform::joinPath(
@@ -140,9 +172,9 @@ void PreviewThread::showSnapshot(const PreviewSettings& current) {
 void PreviewThread::handOver(std::optional<Picture> loaded, const std::string& gameName) {
     bool changed = false;
     {
-        std::lock_guard lock(signals_.PreviewLock);
-        if (signals_.PreviewGameName != gameName) return;
-        changed = signals_.Preview.take(std::move(loaded));
+        std::lock_guard lock(PreviewLock);
+        if (PreviewGameName != gameName) return;
+        changed = Preview.take(std::move(loaded));
     }
     if (changed) repaintRequested_();
 }

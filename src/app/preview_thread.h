@@ -4,19 +4,23 @@
 // snapshot stays; a game without snapshots gets the no-snapshot picture. It never touches a
 // widget: it hands each picture over under PreviewLock and asks for a repaint.
 //
-// Its protocol with the other threads goes through the shared objects: SelectionSignal (start
-// again from snapshot 1), StopPreviewSignal (end; it wins over a selection), BusyFlag (parked
-// until ResumePreviewSignal) and PreviewEndedSignal (released as its last act).
+// It owns what it shares with the user-interface thread: PreviewLock, the selected game's name
+// (PreviewGameName) and the preview picture, each reached through an operation below. The rest
+// of its protocol goes through the shared signals: SelectionSignal (start again from snapshot
+// 1), StopPreviewSignal (end; it wins over a selection), BusyFlag (parked until
+// ResumePreviewSignal) and PreviewEndedSignal (released as its last act).
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "app/app_state.h"
+#include "app/preview_picture.h"
 #include "app/snapshot_files.h"
 
 namespace qvr {
@@ -35,10 +39,20 @@ PreviewSettings previewSettingsOf(const AppState& app);
 
 class PreviewThread {
 public:
+    // What the thread is about to do or has just seen, told on the thread to whoever watches
+    // it (a test waits for these instead of for time to pass).
+    enum class Step {
+        waiting,     // a wait for a stop or a selection, with the wait time, begins
+        waitRanOut,  // ...and ran out
+        parked,      // a wait for the end of a busy period begins
+    };
+    using StepWatch = std::function<void(Step)>;
+
     // `repaintRequested` is called on the thread after the preview picture has changed; the
-    // user interface turns it into a queued repaint of the preview area.
+    // user interface turns it into a queued repaint of the preview area. Painting, hand-overs
+    // and new no-snapshot pictures may come before the thread is started.
     PreviewThread(SharedSignals& signals, SnapshotFiles& files,
-                  std::function<void()> repaintRequested);
+                  std::function<void()> repaintRequested, StepWatch stepTaken = {});
     // Ends a thread that is still running (a window that never closed) and joins it.
     ~PreviewThread();
     PreviewThread(const PreviewThread&) = delete;
@@ -50,6 +64,23 @@ public:
     void setSettings(PreviewSettings settings);
     // The library has changed: with no game the thread only waits.
     void setGameCount(int32_t gameCount);
+
+    // Handing over a new selection: the game whose snapshots are shown from now on. The
+    // slideshow starts again from snapshot 1 when SelectionSignal or ResumePreviewSignal is
+    // released.
+    void handOver(const std::string& fileName);
+    // The game last handed over (empty until one was).
+    std::string handedOver();
+    // The no-snapshot pictures: the skin's "nosnap" (null when the skin has none) and the
+    // program's own. A preview that shows the no-snapshot picture shows the skin's new one at
+    // once; true when it changed and must be repainted.
+    bool setSkinNoSnapshot(std::shared_ptr<const Picture> picture);
+    void setBuiltInNoSnapshot(std::shared_ptr<const Picture> picture);
+    // Calls `draw` with the preview picture while holding PreviewLock, so that the picture is
+    // never released while it is drawn; nothing while the preview is empty.
+    void paint(const std::function<void(const Picture&)>& draw);
+    // The preview shows the no-snapshot picture.
+    bool showsNoSnapshot();
 
 private:
     enum class Wake { stop, selection, timeout, resumed };
@@ -64,6 +95,11 @@ private:
     SharedSignals& signals_;
     SnapshotFiles& files_;
     std::function<void()> repaintRequested_;
+    StepWatch stepTaken_;
+
+    std::mutex PreviewLock;       // guards PreviewGameName and Preview
+    std::string PreviewGameName;  // the selected game's file name
+    PreviewPicture Preview;
 
     std::mutex lock_;           // guards settings_
     PreviewSettings settings_;  // the thread's copy of the snapshot settings

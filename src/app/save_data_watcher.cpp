@@ -63,13 +63,20 @@ void SaveDataWatcher::start(SaveWatchInputs inputs) {
         std::lock_guard lock(resultLock_);
         result_.reset();
     }
+    // The state as the run begins, taken here so that a state saved as soon as this returns
+    // already counts as new.
+    const FileTime last = fullFileTime(
+        SaveStateHistory(inputs.saveFolder,
+                         inputs.runFileName.empty() ? inputs.fileName : inputs.runFileName)
+            .statePath());
     std::binary_semaphore holdsLock(0);
-    thread_ = std::jthread([this, &holdsLock, inputs = std::move(inputs)](std::stop_token stop) {
-        // Held until the thread ends: a new launch and the shutdown wait for it.
-        std::lock_guard watching(signals_.SaveWatchLock);
-        holdsLock.release();
-        watch(stop, inputs);
-    });
+    thread_ =
+        std::jthread([this, &holdsLock, last, inputs = std::move(inputs)](std::stop_token stop) {
+            // Held until the thread ends: `wait()` waits for it.
+            std::lock_guard watching(SaveWatchLock);
+            holdsLock.release();
+            watch(stop, inputs, last);
+        });
     holdsLock.acquire();
 }
 
@@ -77,27 +84,39 @@ void SaveDataWatcher::runEnded() {
     if (thread_.joinable()) thread_.request_stop();
 }
 
+void SaveDataWatcher::lookNow() {
+    std::unique_lock lock(resultLock_);
+    if (!thread_.joinable() || result_) return;
+    const uint64_t asked = ++looksAsked_;
+    wake_.notify_all();
+    // A watcher that has ended its last look meanwhile has its result: nothing more to wait for.
+    wake_.wait(lock, [&] { return looksDone_ >= asked || result_.has_value(); });
+}
+
 std::optional<SaveWatchResult> SaveDataWatcher::wait() {
     if (thread_.joinable()) {
         // The run has ended by now whoever waits: no reason to sleep out the poll interval.
         thread_.request_stop();
+        { std::lock_guard packed(SaveWatchLock); }
         thread_.join();
     }
     std::lock_guard lock(resultLock_);
     return result_;
 }
 
-void SaveDataWatcher::watch(std::stop_token stop, const SaveWatchInputs& inputs) {
+void SaveDataWatcher::watch(std::stop_token stop, const SaveWatchInputs& inputs, FileTime last) {
     const SaveStateHistory files(inputs.saveFolder, inputs.fileName);
     const SaveStateHistory running(
         inputs.saveFolder, inputs.runFileName.empty() ? inputs.fileName : inputs.runFileName);
     const int slots = inputs.saveSlots;
-    FileTime last = fullFileTime(running.statePath());
     int pushed = 0;
     for (;;) {
+        uint64_t asked = 0;
         {
             std::unique_lock lock(resultLock_);
-            wake_.wait_for(lock, stop, inputs.pollInterval, [] { return false; });
+            wake_.wait_for(lock, stop, inputs.pollInterval,
+                           [this] { return looksAsked_ > looksDone_; });
+            asked = looksAsked_;
         }
         // Read before the look below, so that the last look always follows the end of the run
         // and a state saved just before the emulator ended is not missed.
@@ -110,6 +129,11 @@ void SaveDataWatcher::watch(std::stop_token stop, const SaveWatchInputs& inputs)
                 ++pushed;
             }
         }
+        {
+            std::lock_guard lock(resultLock_);
+            looksDone_ = asked;
+        }
+        wake_.notify_all();
         if (!stillRunning) break;
     }
     if (inputs.restoreNames) inputs.restoreNames();
@@ -120,8 +144,11 @@ void SaveDataWatcher::watch(std::stop_token stop, const SaveWatchInputs& inputs)
     else
         result.packing = SavePackResult::heldBack;
     result.statesPushed = pushed;
-    std::lock_guard lock(resultLock_);
-    result_ = result;
+    {
+        std::lock_guard lock(resultLock_);
+        result_ = result;
+    }
+    wake_.notify_all();
 }
 
 }  // namespace qvr

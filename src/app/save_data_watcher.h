@@ -2,9 +2,11 @@
 // The save-data watcher of a launch: while the game runs it pushes every new save state into
 // the game's history; after the run it moves the history down by one and packs the game's save
 // files into its save archive. It outlives the launch: the user interface is usable again while
-// it packs, and a new launch or the shutdown waits for it (SaveWatchLock).
+// it packs, and a new launch or the shutdown waits for it through `wait()`.
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -57,22 +59,32 @@ public:
     SaveDataWatcher& operator=(const SaveDataWatcher&) = delete;
 
     // Waits for the watcher of a previous launch, then starts one for `inputs`. Returns once the
-    // new watcher holds SaveWatchLock, so whoever waits for that lock afterwards waits for it.
+    // new watcher holds SaveWatchLock, so a `wait()` from then on waits for it.
     // BusyFlag must already be set: the watcher polls while it is.
     void start(SaveWatchInputs inputs);
     // The run has ended and BusyFlag is clear: look at the save state one last time and go on
     // to packing now instead of at the end of the current poll interval.
     void runEnded();
-    // Waits until the current watcher has packed; its result, or nullopt when none was started.
+    // Looks at the save state now instead of at the end of the current poll interval, and
+    // returns once that look is done; the poll goes on as before. For a caller that knows a
+    // state has just been saved. Nothing while no watcher runs.
+    void lookNow();
+    // The only way to wait for a watcher: returns once the current one has packed (the run must
+    // have ended), with its result, or nullopt when none was started.
     std::optional<SaveWatchResult> wait();
 
 private:
-    void watch(std::stop_token stop, const SaveWatchInputs& inputs);
+    void watch(std::stop_token stop, const SaveWatchInputs& inputs,
+               std::optional<std::filesystem::file_time_type> last);
 
     SharedSignals& signals_;
+    std::mutex SaveWatchLock;  // held by the watcher's thread for its whole run
     std::mutex resultLock_;
     std::condition_variable_any wake_;
     std::optional<SaveWatchResult> result_;  // under resultLock_
+    // Looks asked for by `lookNow` and looks done, under resultLock_.
+    uint64_t looksAsked_ = 0;
+    uint64_t looksDone_ = 0;
     std::jthread thread_;
 };
 

@@ -36,25 +36,6 @@ CompressionProblem problemOf(ArchiveWriteResult result) {
     return CompressionProblem::notWritten;
 }
 
-// BusyFlag for the files' part of the command.
-class CompressionBusyPeriod {
-public:
-    CompressionBusyPeriod(SharedSignals& signals, bool scanEndsIt)
-        : signals_(signals), scanEndsIt_(scanEndsIt) {
-        signals_.BusyFlag = true;
-    }
-    ~CompressionBusyPeriod() {
-        signals_.BusyFlag = false;
-        if (!scanEndsIt_) signals_.ResumePreviewSignal.release();
-    }
-    CompressionBusyPeriod(const CompressionBusyPeriod&) = delete;
-    CompressionBusyPeriod& operator=(const CompressionBusyPeriod&) = delete;
-
-private:
-    SharedSignals& signals_;
-    bool scanEndsIt_;
-};
-
 class Compression {
 public:
     Compression(const CompressionFolders& folders, CompressionObserver& observer,
@@ -196,7 +177,9 @@ CompressionResult compressLibrary(const AppState& app, SharedSignals& signals,
     result.romFolderOnCdRom = folders.romFolderOnCdRom;
     if (!folders.romFolderOnCdRom) removeCompressionLeftovers(folders, listedGames);
     {
-        CompressionBusyPeriod busy(signals, result.rescanFollows());
+        // BusyFlag for the files' part of the command.
+        BusyPeriod busy(signals, result.rescanFollows() ? BusyPeriod::Resume::byFollowingScan
+                                                        : BusyPeriod::Resume::atEnd);
         observer.compressionStarted();
         Compression(folders, observer, result)
             .run(planCompression(folders, listedGames), std::max(threads, 1));

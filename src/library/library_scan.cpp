@@ -103,7 +103,7 @@ ScanResult runLibraryScan(AppState& app, SharedSignals& signals, ScanObserver& o
         }
         try {
             do {
-                scanPass(app, signals, observer, options, cache ? &*cache : nullptr);
+                scanPass(app, observer, options, cache ? &*cache : nullptr);
             } while (askForAppend && messages.askYesNo(kAppendScanQuestion, kAppendScanCaption));
             findDuplicates(app.library);
             const bool marksMoved = keepGameIdentities(previous, app.library, app.marks);
@@ -118,7 +118,7 @@ ScanResult runLibraryScan(AppState& app, SharedSignals& signals, ScanObserver& o
             app.library = std::move(previous);
             result.status = ScanStatus::failed;
             result.failure = failure.what();
-            finishPass(app, signals, observer);
+            finishPass(app, observer);
         }
     }
     observer.scanFinished();

@@ -43,6 +43,8 @@ public:
     // A pass begins: empty the information panel, size and count texts, hide the game list,
     // show the progress bar and "Scanning... Please Wait...".
     virtual void passStarted() {}
+    // A pass has ended with item 0 of the rebuilt list: hand its file name to the preview.
+    virtual void handOverToPreview(const std::string& /*fileName*/) {}
     // A pass has ended and the library holds its records; item 0 of the rebuilt list has
     // already been handed to the preview. Rebuild the list (buildGameList), show the size and
     // count texts, select item 0, fill the panel, hide the progress bar and show the list.
@@ -91,12 +93,12 @@ class ScanCache;
 // One pass over the ROM folder tree, adding to the library without clearing it; with a cache,
 // unchanged files are taken from it and what the others give is remembered in it. Throws
 // ScanFailure when a write in the work folder fails.
-void scanPass(AppState& app, SharedSignals& signals, ScanObserver& observer,
-              const ScanOptions& options = {}, ScanCache* cache = nullptr);
+void scanPass(AppState& app, ScanObserver& observer, const ScanOptions& options = {},
+              ScanCache* cache = nullptr);
 
 // The end of a pass for the user interface: item 0 of the library's list goes to the preview,
 // then the observer learns that the pass has finished.
-void finishPass(const AppState& app, SharedSignals& signals, ScanObserver& observer);
+void finishPass(const AppState& app, ScanObserver& observer);
 
 // The text a failed scan shows, from ScanResult::failure.
 std::string scanFailureMessage(const std::string& failure);

@@ -11,8 +11,7 @@
 
 namespace qvr {
 
-void scanPass(AppState& app, SharedSignals& signals, ScanObserver& observer,
-              const ScanOptions& options, ScanCache* cache) {
+void scanPass(AppState& app, ScanObserver& observer, const ScanOptions& options, ScanCache* cache) {
     observer.passStarted();
     {
         const FrontendSettings& settings = app.settings();
@@ -39,15 +38,12 @@ void scanPass(AppState& app, SharedSignals& signals, ScanObserver& observer,
         }
         pipeline.finish();
     }
-    finishPass(app, signals, observer);
+    finishPass(app, observer);
 }
 
-void finishPass(const AppState& app, SharedSignals& signals, ScanObserver& observer) {
+void finishPass(const AppState& app, ScanObserver& observer) {
     const auto items = buildGameList(app.library, app.settings());
-    if (!items.empty()) {
-        std::lock_guard lock(signals.PreviewLock);
-        signals.PreviewGameName = items.front().game->fileName;
-    }
+    if (!items.empty()) observer.handOverToPreview(items.front().game->fileName);
     observer.passFinished();
 }
 

@@ -1,18 +1,14 @@
 #include "ui/colour_controller.h"
 
 #include "ui/colour_dlg.h"
-#include "ui/main_dlg.h"
 
 namespace qvr {
 
 void ColourController::onColours() {
-    ColourScheme& scheme = window_.appState().config.colourScheme;
-    CColourDlg dialog(scheme, &window_);
-    if (dialog.exec() != QDialog::Accepted || dialog.scheme() == scheme) return;
-    scheme = dialog.scheme();
-    window_.applyColourScheme();
-    window_.applyToolTipColours();
-    window_.writeSettingsFile();
+    CColourDlg dialog(scheme_, &owner_);
+    if (dialog.exec() != QDialog::Accepted || dialog.scheme() == scheme_) return;
+    scheme_ = dialog.scheme();
+    schemeTaken_();
 }
 
 }  // namespace qvr

@@ -1,17 +1,11 @@
 #include "ui/compress_controller.h"
 
-#include <QCoreApplication>
-#include <QListWidget>
-#include <QProgressBar>
 #include <cstdio>
 
 #include "platform/file_system.h"
 #include "ui/control_ids.h"
-#include "ui/main_dlg.h"
 
 namespace qvr {
-
-using namespace main_ids;
 
 namespace {
 
@@ -60,59 +54,40 @@ std::string compressionSummary(const CompressionResult& result, const std::strin
 }
 
 void CompressController::onCompress() {
-    auto* list = findControl<QListWidget>(&window_, kGameList);
-    list->setFocus();
+    list_.focusGameList();
     std::vector<const RomInfo*> games;
-    for (const GameListItem& item : window_.listedGames()) games.push_back(item.game);
+    for (const GameListItem& item : list_.listedGames()) games.push_back(item.game);
     if (games.empty()) return;
 
-    const CompressionResult result =
-        compressLibrary(window_.appState(), window_.sharedSignals(), games, *this);
+    const CompressionResult result = compressLibrary(app_, signals_, games, *this);
     if (result.rescanFollows())
         rescan_();  // the library's files have changed: it shows the list again
     else
-        showList();
+        progress_.showList();
     // What was done, where set-aside files went, and what failed: one message.
-    const std::string summary =
-        compressionSummary(result, compressionFolders(window_.appState()).saveFolder);
+    const std::string summary = compressionSummary(result, compressionFolders(app_).saveFolder);
     if (result.failures.empty())
-        window_.messages().showMessage(summary, kCompressDoneCaption);
+        messages_.showMessage(summary, kCompressDoneCaption);
     else
-        window_.messages().showMessage(
-            summary + "\n\n" + compressionFailureMessage(result.failures), kCompressErrorCaption);
-    list->setFocus();
+        messages_.showMessage(summary + "\n\n" + compressionFailureMessage(result.failures),
+                              kCompressErrorCaption);
+    list_.focusGameList();
 }
 
-void CompressController::compressionStarted() {
-    findControl(&window_, kGameList)->hide();
-    findControl(&window_, kProgress)->show();
-    findControl(&window_, kCompressingCaption)->show();
-    window_.repaint();
-}
+void CompressController::compressionStarted() { progress_.show(main_ids::kCompressingCaption); }
 
 void CompressController::setRange(int maximum) {
-    auto* progress = findControl<QProgressBar>(&window_, kProgress);
-    progress->setRange(0, maximum);
-    progress->setValue(0);
-    window_.repaint();
+    progress_.setRange(maximum);
+    progress_.repaint();
 }
 
-void CompressController::setPosition(int position) {
-    findControl<QProgressBar>(&window_, kProgress)->setValue(position);
-}
+void CompressController::setPosition(int position) { progress_.setPosition(position); }
 
-void CompressController::keepAlive() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
+void CompressController::keepAlive() { progress_.keepAlive(); }
 
 void CompressController::compressionFinished() {
-    findControl(&window_, kCompressingCaption)->hide();
-    window_.repaint();
-}
-
-void CompressController::showList() {
-    findControl(&window_, kProgress)->hide();
-    findControl(&window_, kGameList)->show();
+    progress_.hideCaption(main_ids::kCompressingCaption);
+    progress_.repaint();
 }
 
 }  // namespace qvr

@@ -8,10 +8,11 @@
 #include <string>
 
 #include "library/library_compression.h"
+#include "model/user_interaction.h"
+#include "ui/game_list_view.h"
+#include "ui/progress_view.h"
 
 namespace qvr {
-
-class CMainDlg;
 
 inline constexpr char kCompressDoneCaption[] = "Compress";
 
@@ -22,8 +23,14 @@ std::string compressionSummary(const CompressionResult& result, const std::strin
 class CompressController : private CompressionObserver {
 public:
     // `rescan` is the window's Scan command.
-    CompressController(CMainDlg& window, std::function<void()> rescan)
-        : window_(window), rescan_(std::move(rescan)) {}
+    CompressController(AppState& app, SharedSignals& signals, MessageSink& messages,
+                       GameListView& list, ProgressView& progress, std::function<void()> rescan)
+        : app_(app),
+          signals_(signals),
+          messages_(messages),
+          list_(list),
+          progress_(progress),
+          rescan_(std::move(rescan)) {}
 
     void onCompress();
 
@@ -33,9 +40,12 @@ private:
     void setRange(int maximum) override;
     void setPosition(int position) override;
     void keepAlive() override;
-    void showList();
 
-    CMainDlg& window_;
+    AppState& app_;
+    SharedSignals& signals_;
+    MessageSink& messages_;
+    GameListView& list_;
+    ProgressView& progress_;
     std::function<void()> rescan_;
 };
 

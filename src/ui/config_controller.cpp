@@ -1,23 +1,19 @@
 #include "ui/config_controller.h"
 
 #include "app/default_options.h"
-#include "ui/control_ids.h"
 #include "ui/dialog_layout.h"
 #include "ui/frontend_cfg_dlg.h"
-#include "ui/main_dlg.h"
 
 namespace qvr {
 
-using namespace main_ids;
-
 bool ConfigController::runConfiguration() {
-    AppState& state = window_.appState();
+    AppState& state = app_;
     const bool firstRun = state.firstRunMode;
-    CFrontendCfgDlg dialog(state.settings(), firstRun, state.programFolder, window_.messages(),
-                           pickers_, shownOwner(&window_));
+    CFrontendCfgDlg dialog(state.settings(), firstRun, state.programFolder, messages_, pickers_,
+                           shownOwner(&owner_));
     if (dialog.exec() != QDialog::Accepted) {
-        if (!firstRun) window_.update(findControl(&window_, kPreview)->geometry());
-        findControl(&window_, kGameList)->setFocus();
+        if (!firstRun) steps_.repaintPreview();
+        list_.focusGameList();
         return firstRun;
     }
     const FrontendSettings& chosen = dialog.fields();
@@ -31,11 +27,11 @@ bool ConfigController::runConfiguration() {
     }
     if (chosen.saveDirectory != current.saveDirectory) {
         current.saveDirectory = chosen.saveDirectory;
-        writeSaveDirectoryToEmulator(state, window_.messages());
+        writeSaveDirectoryToEmulator(state, messages_);
     }
     if (chosen.emulatorExe != current.emulatorExe) {
         current.emulatorExe = chosen.emulatorExe;
-        resetDefaultOptionsForNewEmulator(state, window_.messages());
+        resetDefaultOptionsForNewEmulator(state, messages_);
     }
     current.snapImageType = chosen.snapImageType;
     current.slideshowDelay = chosen.slideshowDelay;
@@ -51,9 +47,9 @@ bool ConfigController::runConfiguration() {
     current.showJapanese = chosen.showJapanese;
     current.showNonJapanese = chosen.showNonJapanese;
     if (rebuildList && !firstRun) steps_.reloadGameList();
-    window_.writeSettingsFile();
-    window_.update(findControl(&window_, kPreview)->geometry());
-    findControl(&window_, kGameList)->setFocus();
+    steps_.writeSettings();
+    steps_.repaintPreview();
+    list_.focusGameList();
     return false;
 }
 

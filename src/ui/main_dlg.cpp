@@ -35,7 +35,9 @@ CMainDlg::CMainDlg(std::unique_ptr<SharedSignals> sharedSignals, MessageSink& me
     : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       signals_(std::move(sharedSignals)),
-      messages_(messages) {
+      state_(std::make_unique<AppState>()),
+      messages_(messages),
+      progress_(*this) {
     setWindowTitle(QString::fromUtf8(kMainWindowCaption));
     setFont(dialogFont());
     setFixedSize(dialogUnitsX(425), dialogUnitsY(284));
@@ -48,11 +50,19 @@ CMainDlg::CMainDlg(std::unique_ptr<SharedSignals> sharedSignals, MessageSink& me
         *this, [this](LaunchWaiter& waiter) { runLaunch(waiter); }, [this] { afterLaunch(); });
     routeControls();
     buildListTools();
-    skins_ = std::make_unique<SkinController>(*this);
-    colours_ = std::make_unique<ColourController>(*this);
-    compress_ = std::make_unique<CompressController>(*this, [this] { onScan(); });
+    // The controllers see the window only through the parts they need.
+    GameListView& list = *this;
+    SkinnedWindow& look = *this;
+    skins_ = std::make_unique<SkinController>(*this, look, *state_, messages_, *preview_);
+    colours_ = std::make_unique<ColourController>(colourScheme(), *this, [this] {
+        applyColourScheme();
+        applyToolTipColours();
+        writeSettingsFile();
+    });
+    compress_ = std::make_unique<CompressController>(*state_, *signals_, messages_, list, progress_,
+                                                     [this] { onScan(); });
     config_ = std::make_unique<ConfigController>(
-        *this, pickers,
+        *state_, messages_, pickers, *this, list,
         ConfigController::WindowSteps{
             .rescan = [this] { onScan(); },
             .updatePreview = [this] { preview_->settingsChanged(*state_); },
@@ -60,7 +70,9 @@ CMainDlg::CMainDlg(std::unique_ptr<SharedSignals> sharedSignals, MessageSink& me
                 [this] {
                     gameList_->clear();
                     showLibraryError(loadLibrary(true));
-                }});
+                },
+            .writeSettings = [this] { writeSettingsFile(); },
+            .repaintPreview = [this] { update(control(kPreview)->geometry()); }});
     new PointerWatch(this, [this](std::optional<QPoint> at) { followPointer(at); });
 }
 
@@ -69,7 +81,6 @@ CMainDlg::~CMainDlg() = default;
 bool CMainDlg::initMainWindow() {
     addAboutEntry();
     setWindowIcon(programIcon(IconId::program));
-    state_ = std::make_unique<AppState>();
     state_->programFolder = platform::currentFolder();
 
     if (!loadSettings(state_->settingsPath(), state_->config) && runFirstRunConfiguration()) {
@@ -148,7 +159,7 @@ void CMainDlg::requestClose() {
     signals_->StopPreviewSignal.release();
     writeSettingsFile();
     // A save-data watcher still packing save files finishes first.
-    { std::lock_guard waitForWatcher(signals_->SaveWatchLock); }
+    watcher_->wait();
     waitForPreviewThreadEnd();
 }
 
@@ -191,10 +202,6 @@ void CMainDlg::closeEvent(QCloseEvent* event) {
 void CMainDlg::applySkin() {
     skins_->installBundledSkins();
     skins_->applySkin(false, false);
-}
-
-void CMainDlg::handNoSnapshotToPreview(std::shared_ptr<const Picture> picture) {
-    preview_->setSkinNoSnapshot(std::move(picture));
 }
 
 void CMainDlg::startPreviewThread() { preview_->start(*state_); }

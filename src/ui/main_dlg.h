@@ -21,9 +21,12 @@
 #include "ui/compress_controller.h"
 #include "ui/config_controller.h"
 #include "ui/game_list_box.h"
+#include "ui/game_list_view.h"
 #include "ui/launch_controller.h"
 #include "ui/preview_controller.h"
+#include "ui/progress_view.h"
 #include "ui/skin_controller.h"
+#include "ui/skinned_window.h"
 
 class QAction;
 class QMenu;
@@ -42,7 +45,7 @@ inline constexpr char kAboutEntryText[] = "&About Qoverin...";
 // "QVR" and a no-break space: the caption that the single-instance rule looks for.
 inline constexpr char kMainWindowCaption[] = "QVR\u00A0";
 
-class CMainDlg : public QDialog, private ScanObserver {
+class CMainDlg : public QDialog, private ScanObserver, private GameListView, private SkinnedWindow {
     Q_OBJECT
 
 public:
@@ -67,24 +70,21 @@ public:
     bool runFrontendConfiguration();
 
     // Colours the nine coloured controls from the colour scheme (skins, colour dialog).
-    void applyColourScheme();
+    void applyColourScheme() override;
     // The tooltips take the ToolTips colours of the scheme (skins, colour dialog).
-    void applyToolTipColours();
+    void applyToolTipColours() override;
     // The skin's pictures; a null picture leaves its element undrawn.
-    void setBackgroundPicture(QImage picture);
-    void setLogoPicture(QPixmap picture);
-    const QImage& backgroundPicture() const { return background_; }
-    // The skin's no-snapshot picture for the preview (null: the program's own).
-    void handNoSnapshotToPreview(std::shared_ptr<const Picture> picture);
+    void setBackgroundPicture(QImage picture) override;
+    void setLogoPicture(QPixmap picture) override;
+    const QImage& backgroundPicture() const override { return background_; }
     // The tooltips of the ten panel buttons and the panel's check box, in the skin keys' order.
-    void setToolTipTexts(const SkinToolTips& texts);
+    void setToolTipTexts(const SkinToolTips& texts) override;
     // qvr.cfg with the current state and list selection.
     void writeSettingsFile();
 
     // Read by the other windows and by tests.
     const AppState& appState() const { return *state_; }
     AppState& appState() { return *state_; }
-    MessageSink& messages() { return messages_; }
     SkinController& skinController() { return *skins_; }
     SharedSignals& sharedSignals() { return *signals_; }
     bool logoShown() const { return LogoShown; }
@@ -93,7 +93,7 @@ public:
     LaunchController& launchController() { return *launch_; }
     // The listed games in list order, as the report and the compression see them: every game
     // that qvr.cfg's filters list, whatever the find field or the favourites view hide.
-    std::vector<GameListItem> listedGames() const { return listed_; }
+    std::vector<GameListItem> listedGames() const override { return listed_; }
 
     // Narrowing the list: the find field, favourites only and recently played. They are kept
     // for the session only; qvr.cfg does not change.
@@ -167,8 +167,8 @@ private:
     const RomInfo* selectedGame() const;
     const RomInfo* gameOf(const QListWidgetItem* item) const;
     void showSelectedGame();
-    void handOverToPreview(const std::string& fileName);
-    void focusGameList();
+    void handOverToPreview(const std::string& fileName) override;
+    void focusGameList() override;
 
     // Handlers.
     void onGameSelected();
@@ -202,6 +202,7 @@ private:
     std::unique_ptr<SaveDataWatcher> watcher_;  // outlives each launch: it packs afterwards
     std::unique_ptr<LaunchController> launch_;
     MessageSink& messages_;
+    ProgressView progress_;  // for the scan and the compression
 
     std::unique_ptr<SkinController> skins_;
     std::unique_ptr<ColourController> colours_;

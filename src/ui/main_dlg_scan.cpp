@@ -1,8 +1,6 @@
 // The library scan as the main window shows it: while a pass runs, the progress bar and
 // "Scanning... Please Wait..." stand in for the game list, and the window keeps painting.
-#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QProgressBar>
 
 #include "ui/control_ids.h"
 #include "ui/main_dlg.h"
@@ -22,23 +20,14 @@ void CMainDlg::onScan() {
 void CMainDlg::passStarted() {
     clearLibraryTexts();
     forgetListedGames();  // its items point into the library the scan has just cleared
-    gameList_->hide();
-    control(kProgress)->show();
-    control(kScanningCaption)->show();
-    repaint();
+    progress_.show(kScanningCaption);
 }
 
-void CMainDlg::setRange(int maximum) {
-    auto* progress = findControl<QProgressBar>(this, kProgress);
-    progress->setRange(0, maximum);
-    progress->setValue(0);
-}
+void CMainDlg::setRange(int maximum) { progress_.setRange(maximum); }
 
-void CMainDlg::setPosition(int position) {
-    findControl<QProgressBar>(this, kProgress)->setValue(position);
-}
+void CMainDlg::setPosition(int position) { progress_.setPosition(position); }
 
-void CMainDlg::keepAlive() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+void CMainDlg::keepAlive() { progress_.keepAlive(); }
 
 void CMainDlg::passFinished() {
     showListedLibrary();
@@ -47,9 +36,8 @@ void CMainDlg::passFinished() {
         selectGame(0);
         showSelectedGame();
     }
-    control(kProgress)->hide();
-    control(kScanningCaption)->hide();
-    gameList_->show();
+    progress_.hideCaption(kScanningCaption);
+    progress_.showList();
     update(control(kPreview)->geometry());
 }
 

@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QMetaObject>
-#include <mutex>
 
 #include "ui/picture_image.h"
 #include "ui/program_art.h"
@@ -13,13 +12,12 @@ Picture builtInNoSnapshotPicture() { return pictureOf(noSnapshotBitmap()); }
 
 PreviewController::PreviewController(QWidget& window, SharedSignals& signals,
                                      std::function<QRect()> area)
-    : window_(window),
+    : QObject(&window),
+      window_(window),
       signals_(signals),
       area_(std::move(area)),
       thread_(signals, files_, [this] { requestRepaint(); }) {
-    std::lock_guard lock(signals_.PreviewLock);
-    signals_.Preview.setBuiltInNoSnapshot(
-        std::make_shared<const Picture>(builtInNoSnapshotPicture()));
+    thread_.setBuiltInNoSnapshot(std::make_shared<const Picture>(builtInNoSnapshotPicture()));
 }
 
 void PreviewController::start(const AppState& app) {
@@ -31,10 +29,7 @@ void PreviewController::waitForEnd() {
     if (started_) signals_.PreviewEndedSignal.wait();
 }
 
-void PreviewController::handOver(const std::string& fileName) {
-    std::lock_guard lock(signals_.PreviewLock);
-    signals_.PreviewGameName = fileName;
-}
+void PreviewController::handOver(const std::string& fileName) { thread_.handOver(fileName); }
 
 void PreviewController::selectionChanged() { signals_.SelectionSignal.release(); }
 
@@ -45,36 +40,33 @@ void PreviewController::settingsChanged(const AppState& app) {
 void PreviewController::libraryChanged(int32_t gameCount) { thread_.setGameCount(gameCount); }
 
 void PreviewController::setSkinNoSnapshot(std::shared_ptr<const Picture> picture) {
-    {
-        std::lock_guard lock(signals_.PreviewLock);
-        PreviewPicture& preview = signals_.Preview;
-        preview.setSkinNoSnapshot(std::move(picture));
-        if (!preview.ShowsNoSnapshot) return;
-        // One forced failed load rebuilds the no-snapshot picture from the new skin's.
-        preview.ForceNoSnapshot = true;
-        preview.take(std::nullopt);
-        preview.ForceNoSnapshot = false;
-    }
-    window_.update(area_());
+    if (thread_.setSkinNoSnapshot(std::move(picture))) repaintPreview();
 }
 
-// Called on the slideshow thread: the window is repainted later, on its own thread, without
-// erasing. A window that is gone by then drops the call.
+// Called on the slideshow thread: the preview is repainted later, on the window's thread. The
+// call is queued by name, so that nothing of ours (no functor, no argument) crosses threads;
+// a controller that is gone by then drops it.
 void PreviewController::requestRepaint() {
-    QMetaObject::invokeMethod(
-        &window_, [window = &window_, area = area_] { window->update(area()); },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "repaintPreview", Qt::QueuedConnection);
 }
 
-void PreviewController::paint(QPainter& painter) const {
-    std::lock_guard lock(signals_.PreviewLock);
-    const Picture* picture = signals_.Preview.picture();
-    if (!picture || !picture->valid()) return;
+void PreviewController::repaintPreview() { window_.update(area_()); }
+
+QSize PreviewController::pictureSize() {
+    QSize size;
+    thread_.paint([&](const Picture& picture) { size = QSize(picture.width, picture.height); });
+    return size;
+}
+
+void PreviewController::paint(QPainter& painter) {
     const QRect inset = area_().adjusted(2, 2, -2, -2);
-    const QImage image(picture->pixels.data(), picture->width, picture->height,
-                       qsizetype(picture->rowBytes()), QImage::Format_RGB888);
-    const QSize shown = inset.size().boundedTo(image.size());
-    painter.drawImage(inset.topLeft() + QPoint(3, 1), image, QRect(QPoint(0, 0), shown));
+    thread_.paint([&](const Picture& picture) {
+        if (!picture.valid()) return;
+        const QImage image(picture.pixels.data(), picture.width, picture.height,
+                           qsizetype(picture.rowBytes()), QImage::Format_RGB888);
+        const QSize shown = inset.size().boundedTo(image.size());
+        painter.drawImage(inset.topLeft() + QPoint(3, 1), image, QRect(QPoint(0, 0), shown));
+    });
 }
 
 }  // namespace qvr

@@ -2,6 +2,7 @@
 // The snapshot preview of the main window: it starts and ends the slideshow thread, hands it
 // the selected game and the snapshot settings, turns its repaint requests into queued repaints
 // of the preview area, and paints the preview picture.
+#include <QObject>
 #include <QPainter>
 #include <QRect>
 #include <QWidget>
@@ -16,9 +17,12 @@
 
 namespace qvr {
 
-class PreviewController {
+class PreviewController : public QObject {
+    Q_OBJECT
+
 public:
-    // `area` gives the preview control's rectangle in the window, where it is at the time.
+    // `area` gives the preview control's rectangle in the window, where it is at the time. The
+    // controller is a child of the window.
     PreviewController(QWidget& window, SharedSignals& signals, std::function<QRect()> area);
 
     // StartPreviewThread: once, after the library has been loaded and the skin applied.
@@ -26,8 +30,13 @@ public:
     // The close request has released StopPreviewSignal: waits until the thread has ended.
     void waitForEnd();
 
-    // The selected game's file name, handed over under PreviewLock.
+    // The selected game's file name, handed over to the slideshow thread.
     void handOver(const std::string& fileName);
+    // The game last handed over, and whether the preview shows the no-snapshot picture.
+    std::string handedOver() { return thread_.handedOver(); }
+    bool showsNoSnapshot() { return thread_.showsNoSnapshot(); }
+    // The size of the picture the preview shows; empty while it shows none.
+    QSize pictureSize();
     // After a hand-over: the slideshow starts again from the first snapshot (SelectionSignal).
     void selectionChanged();
     void settingsChanged(const AppState& app);
@@ -36,9 +45,14 @@ public:
     // no-snapshot picture shows the new one at once.
     void setSkinNoSnapshot(std::shared_ptr<const Picture> picture);
 
-    // Draws the preview picture under PreviewLock: at the preview's rectangle inset by 2 pixels,
-    // moved 3 pixels right and 1 down, clipped to the inset size; never scaled.
-    void paint(QPainter& painter) const;
+    // Draws the preview picture, held by the slideshow thread meanwhile: at the preview's
+    // rectangle inset by 2 pixels, moved 3 pixels right and 1 down, clipped to the inset size;
+    // never scaled.
+    void paint(QPainter& painter);
+
+private Q_SLOTS:
+    // The preview area is repainted, without erasing.
+    void repaintPreview();
 
 private:
     void requestRepaint();

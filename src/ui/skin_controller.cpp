@@ -9,7 +9,7 @@
 #include "skin/skin_dat.h"
 #include "skin/skin_package.h"
 #include "skin/skin_work_folder.h"
-#include "ui/main_dlg.h"
+#include "ui/control_ids.h"
 #include "ui/main_window_layout.h"
 #include "ui/picture_image.h"
 #include "ui/skin_art.h"
@@ -39,16 +39,23 @@ QPixmap pixmapOf(const SkinPicture& picture) {
 
 }  // namespace
 
-SkinController::SkinController(CMainDlg& window) : QObject(&window), window_(window) {
+SkinController::SkinController(QWidget& window, SkinnedWindow& look, AppState& app,
+                               MessageSink& messages, PreviewController& preview)
+    : QObject(&window),
+      window_(window),
+      look_(look),
+      app_(app),
+      messages_(messages),
+      preview_(preview) {
     for (int id : kSkinButtons) findControl(&window_, id)->installEventFilter(this);
 }
 
 void SkinController::installBundledSkins() {
-    installBundledSkinPackages(window_.appState().settings().skinsDirectory, bundledSkins());
+    installBundledSkinPackages(app_.settings().skinsDirectory, bundledSkins());
 }
 
 void SkinController::applySkin(bool reapplyFlip, bool readColours) {
-    AppState& state = window_.appState();
+    AppState& state = app_;
     const FrontendSettings& settings = state.settings();
     const std::string folder = skinWorkFolder(settings.saveDirectory);
     const SkinWorkFolderResult refilled = refillSkinWorkFolder(folder, skinPackagePath(settings));
@@ -68,11 +75,11 @@ void SkinController::applySkin(bool reapplyFlip, bool readColours) {
     if (!skin) {
         ColourScheme& scheme = state.config.colourScheme;
         std::fill_n(scheme.bytes.begin(), 3 * ColourScheme::kComponents, uint8_t(255));
-        window_.applyColourScheme();
+        look_.applyColourScheme();
         showPlainButtons();
         return;
     }
-    window_.setToolTipTexts(skin->toolTips);
+    look_.setToolTipTexts(skin->toolTips);
     releasePictures();
     takePictures(skin->pictures);
     if (reapplyFlip && settings.flipState == kFlippedLayout) this->reapplyFlip();
@@ -87,13 +94,13 @@ void SkinController::showPlainButtons() {
 
 void SkinController::releasePictures() {
     for (QPixmap& picture : pixmaps_) picture = QPixmap();
-    window_.setBackgroundPicture(QImage());
-    window_.setLogoPicture(QPixmap());
+    look_.setBackgroundPicture(QImage());
+    look_.setLogoPicture(QPixmap());
 }
 
 void SkinController::takePictures(const SkinPictures& pictures) {
     const SkinPicture& background = pictures[SkinPictureId::main];
-    window_.setBackgroundPicture(background.picture ? imageOf(*background.picture) : QImage());
+    look_.setBackgroundPicture(background.picture ? imageOf(*background.picture) : QImage());
     for (size_t button = 0; button < kSkinButtonCount; ++button) {
         const SkinPicture& up = pictures[upPictureOf(button)];
         pixmap(upPictureOf(button)) = pixmapOf(up);
@@ -103,8 +110,8 @@ void SkinController::takePictures(const SkinPictures& pictures) {
     }
     placeLogo(pictures[SkinPictureId::logo]);
     const SkinPicture& nosnap = pictures[SkinPictureId::nosnap];
-    window_.handNoSnapshotToPreview(
-        nosnap.picture ? std::make_shared<const Picture>(*nosnap.picture) : nullptr);
+    preview_.setSkinNoSnapshot(nosnap.picture ? std::make_shared<const Picture>(*nosnap.picture)
+                                              : nullptr);
 }
 
 // The logo's control takes the logo's size, centred on the control panel's area.
@@ -113,12 +120,12 @@ void SkinController::placeLogo(const SkinPicture& logo) {
     const QSize size(logo.picture->width, logo.picture->height);
     const QPoint topLeft = kLogoCentre - QPoint(size.width() / 2, size.height() / 2);
     findControl(&window_, kLogo)->setGeometry(QRect(topLeft, size));
-    window_.setLogoPicture(pixmapOf(logo));
+    look_.setLogoPicture(pixmapOf(logo));
 }
 
 // A skin applied to a flipped window: its background mirrored, its logo on the left column.
 void SkinController::reapplyFlip() {
-    window_.setBackgroundPicture(window_.backgroundPicture().mirrored(true, false));
+    look_.setBackgroundPicture(look_.backgroundPicture().mirrored(true, false));
     QWidget* logo = findControl(&window_, kLogo);
     logo->move(logo->pos() + QPoint(kRightColumnFlipMove, 0));
 }
@@ -126,15 +133,15 @@ void SkinController::reapplyFlip() {
 void SkinController::takeColours(const LoadedSkin& skin, bool readColours) {
     if (!skin.coloursFileFound) return;
     if (readColours && skin.colours) {
-        window_.appState().config.colourScheme = *skin.colours;
-        window_.applyColourScheme();
+        app_.config.colourScheme = *skin.colours;
+        look_.applyColourScheme();
     }
-    window_.applyToolTipColours();
+    look_.applyToolTipColours();
 }
 
 void SkinController::onSkins() {
-    FrontendSettings& settings = window_.appState().settings();
-    CSkinDlg dialog(settings, window_.appState().config.colourScheme, window_.messages(), &window_);
+    FrontendSettings& settings = app_.settings();
+    CSkinDlg dialog(settings, app_.config.colourScheme, messages_, &window_);
     if (dialog.exec() != QDialog::Accepted) return;
     settings.skinFile = dialog.skinFile();
     settings.skinName = dialog.skinName();

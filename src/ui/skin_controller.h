@@ -6,18 +6,22 @@
 #include <QPixmap>
 #include <array>
 
+#include "app/app_state.h"
+#include "model/user_interaction.h"
 #include "skin/skin_loader.h"
+#include "ui/preview_controller.h"
+#include "ui/skinned_window.h"
 
 namespace qvr {
-
-class CMainDlg;
 
 class SkinController : public QObject {
     Q_OBJECT
 
 public:
-    // The window's controls exist already; its state is read when a skin is applied.
-    explicit SkinController(CMainDlg& window);
+    // The window's controls exist already; the settings are read when a skin is applied. `look`
+    // is the window's side of it; the skin's no-snapshot picture goes to `preview`.
+    SkinController(QWidget& window, SkinnedWindow& look, AppState& app, MessageSink& messages,
+                   PreviewController& preview);
 
     // The skin named in the settings: the work folder is refilled from its package, then its
     // tooltips, pictures and colours are taken. A skin without skin.dat (or whose package is
@@ -48,7 +52,11 @@ private:
     void takeColours(const LoadedSkin& skin, bool readColours);
     QPixmap& pixmap(SkinPictureId id) { return pixmaps_[size_t(id)]; }
 
-    CMainDlg& window_;
+    QWidget& window_;
+    SkinnedWindow& look_;
+    AppState& app_;
+    MessageSink& messages_;
+    PreviewController& preview_;
     // The device bitmaps of the twenty button pictures (the rest stay empty).
     std::array<QPixmap, kSkinPictureCount> pixmaps_;
     std::array<bool, kSkinButtonCount> ownerDrawn_{};

@@ -66,9 +66,9 @@ TEST_F(LaunchGame, StatesSavedDuringTheRunEnterTheHistory) {
         const char* actions;
     };
     const Case cases[] = {
+        // Far apart beside the watcher's poll; saves closer together, within one two-second
+        // step of a DOS time, are the watcher's own test, where no poll can miss them.
         {"seconds apart", "state:2@1100"},
-        // Both within one second, and so within one two-second step of a DOS time.
-        {"within one second", "state:2@600"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -59,14 +59,18 @@ struct Shown {
     std::chrono::steady_clock::time_point at;
 };
 
-// One preview thread with its shared objects, snapshots and recorded repaints.
+// What the thread did, in order: a picture shown (its mark) or a step it took.
+inline constexpr int kWaiting = -100;
+inline constexpr int kWaitRanOut = -101;
+inline constexpr int kParked = -102;
+
+// One preview thread with its shared objects, snapshots and recorded repaints and steps.
 class PreviewRig {
 public:
     using Clock = std::chrono::steady_clock;
 
     PreviewRig() {
-        std::lock_guard lock(signals.PreviewLock);
-        signals.Preview.setBuiltInNoSnapshot(std::make_shared<const Picture>(markedPicture(200)));
+        thread.setBuiltInNoSnapshot(std::make_shared<const Picture>(markedPicture(200)));
     }
 
     void start(std::chrono::milliseconds wait, int32_t gameCount = 3,
@@ -75,10 +79,7 @@ public:
     }
     // The user-interface side of a selection change.
     void select(const std::string& fileName, bool release = true) {
-        {
-            std::lock_guard lock(signals.PreviewLock);
-            signals.PreviewGameName = fileName;
-        }
+        thread.handOver(fileName);
         if (release) signals.SelectionSignal.release();
     }
     // Waits until `count` pictures have been shown; false when they did not come in time. The
@@ -86,6 +87,23 @@ public:
     bool waitForShown(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
         std::unique_lock lock(shownMutex);
         return shownChanged.wait_for(lock, timeout, [&] { return shown.size() >= count; });
+    }
+    // Waits until what the thread did satisfies `done` (called with the whole record, pictures
+    // and steps in order); false when it did not come in time.
+    bool waitFor(const std::function<bool(const std::vector<int>&)>& done,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
+        std::unique_lock lock(shownMutex);
+        return shownChanged.wait_for(lock, timeout, [&] { return done(record); });
+    }
+    // Waits until the thread has taken `step` `count` times since it started.
+    bool waitForSteps(int step, size_t count) {
+        return waitFor([&](const std::vector<int>& all) {
+            return size_t(std::count(all.begin(), all.end(), step)) >= count;
+        });
+    }
+    std::vector<int> recorded() {
+        std::lock_guard lock(shownMutex);
+        return record;
     }
     std::vector<int> marks() {
         std::lock_guard lock(shownMutex);
@@ -108,22 +126,39 @@ public:
     std::mutex shownMutex;
     std::condition_variable shownChanged;
     std::vector<Shown> shown;
-    PreviewThread thread{signals, files, [this] { recordRepaint(); }};
+    std::vector<int> record;  // marks shown and steps taken, in order
+    PreviewThread thread{signals, files, [this] { recordRepaint(); },
+                         [this](PreviewThread::Step step) { recordStep(step); }};
 
 private:
     void recordRepaint() {
-        int mark;
-        {
-            std::lock_guard lock(signals.PreviewLock);
-            const PreviewPicture& preview = signals.Preview;
-            mark = preview.ShowsNoSnapshot ? kNoSnapshot : preview.picture()->pixels[0];
-        }
+        int mark = kNoSnapshot;
+        if (!thread.showsNoSnapshot())
+            thread.paint([&](const Picture& picture) { mark = picture.pixels[0]; });
         {
             std::lock_guard lock(shownMutex);
             shown.push_back({mark, Clock::now()});
+            record.push_back(mark);
         }
         shownChanged.notify_all();
         if (duringRepaint) duringRepaint();
+    }
+    void recordStep(PreviewThread::Step step) {
+        {
+            std::lock_guard lock(shownMutex);
+            switch (step) {
+                case PreviewThread::Step::waiting:
+                    record.push_back(kWaiting);
+                    break;
+                case PreviewThread::Step::waitRanOut:
+                    record.push_back(kWaitRanOut);
+                    break;
+                case PreviewThread::Step::parked:
+                    record.push_back(kParked);
+                    break;
+            }
+        }
+        shownChanged.notify_all();
     }
 };
 

@@ -21,31 +21,37 @@ TEST(PreviewPicture, ASnapshotReplacesWhateverIsShown) {
     preview.setBuiltInNoSnapshot(pictureMarked(200));
     EXPECT_EQ(preview.picture(), nullptr);
     EXPECT_TRUE(preview.take(std::nullopt));
-    EXPECT_TRUE(preview.ShowsNoSnapshot);
+    EXPECT_TRUE(preview.showsNoSnapshot());
     EXPECT_TRUE(preview.take(Picture{1, 1, {7, 0, 0}}));
-    EXPECT_FALSE(preview.ShowsNoSnapshot);
+    EXPECT_FALSE(preview.showsNoSnapshot());
     EXPECT_EQ(markOf(preview), 7);
 }
 
-TEST(PreviewPicture, TheSkinsNoSnapshotPictureComesFirstAndIsRebuiltOnlyWhenForced) {
+TEST(PreviewPicture, TheSkinsNoSnapshotPictureComesFirstAndReplacesAShownOneAtOnce) {
     PreviewPicture preview;
     preview.setBuiltInNoSnapshot(pictureMarked(200));
     EXPECT_TRUE(preview.take(std::nullopt));
     EXPECT_EQ(markOf(preview), 200);
 
-    // A new skin with "nosnap": a failed load changes nothing while the old one is shown...
-    preview.setSkinNoSnapshot(pictureMarked(100));
+    // A failed load changes nothing while the no-snapshot picture is shown...
     EXPECT_FALSE(preview.take(std::nullopt));
     EXPECT_EQ(markOf(preview), 200);
-    // ...unless the skin loader forces the rebuild.
-    preview.ForceNoSnapshot = true;
-    EXPECT_TRUE(preview.take(std::nullopt));
+    // ...but a new skin's "nosnap" rebuilds it at once.
+    EXPECT_TRUE(preview.setSkinNoSnapshot(pictureMarked(100)));
+    EXPECT_EQ(markOf(preview), 100);
+    EXPECT_FALSE(preview.take(std::nullopt));
     EXPECT_EQ(markOf(preview), 100);
 
     // A skin without one: the built-in picture again.
-    preview.setSkinNoSnapshot(nullptr);
-    EXPECT_TRUE(preview.take(std::nullopt));
+    EXPECT_TRUE(preview.setSkinNoSnapshot(nullptr));
     EXPECT_EQ(markOf(preview), 200);
+
+    // While a snapshot is shown a new skin's picture waits for the next failed load.
+    EXPECT_TRUE(preview.take(Picture{1, 1, {7, 0, 0}}));
+    EXPECT_FALSE(preview.setSkinNoSnapshot(pictureMarked(100)));
+    EXPECT_EQ(markOf(preview), 7);
+    EXPECT_TRUE(preview.take(std::nullopt));
+    EXPECT_EQ(markOf(preview), 100);
 }
 
 TEST(DiskSnapshotFiles, FindsSnapshotsWithoutRegardToCase) {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
-#include <thread>
 #include <tuple>
 
 #include "preview_fixture.h"
@@ -13,6 +13,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::kNoSnapshot;
+using test::kParked;
+using test::kWaiting;
+using test::kWaitRanOut;
 using test::PreviewRig;
 
 template <class T>
@@ -32,9 +35,18 @@ TEST(PreviewThread, SnapshotsFollowEachOtherAndWrapRoundWithoutAnExtraWait) {
     EXPECT_EQ(firstOf(rig.files.queried(), 4),
               (std::vector<std::string>{"SNAP/Hero_1.png", "SNAP/Hero_2.png", "SNAP/Hero_3.png",
                                         "SNAP/Hero_1.png"}));
-    // After _2 one wait passes; the missing _3 sends the show back to _1 at once, not after a
-    // second wait.
-    EXPECT_LT(rig.shownAt(2).at - rig.shownAt(1).at, 2 * 250ms);
+    // One wait runs out between two pictures; after _2 the missing _3 sends the show back to _1
+    // at once, not after a second wait.
+    std::vector<int> ranOutBetween;
+    int ranOut = 0;
+    for (int entry : rig.recorded()) {
+        if (entry == kWaitRanOut) ++ranOut;
+        if (entry >= 0 || entry == kNoSnapshot) {
+            ranOutBetween.push_back(ranOut);
+            ranOut = 0;
+        }
+    }
+    EXPECT_EQ(firstOf(ranOutBetween, 5), (std::vector<int>{0, 1, 1, 1, 1}));
     EXPECT_TRUE(rig.stopAndWaitForEnd());
 }
 
@@ -62,7 +74,7 @@ TEST(PreviewThread, ComesToRestWithOneSnapshotAGapAtTwoOrNone) {
         rig.select("Hero.smc");
         rig.start(20ms);
         ASSERT_TRUE(rig.waitForShown(1));
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(rig.waitForSteps(kWaitRanOut, 10));
         EXPECT_EQ(rig.marks(), c.shown);
         EXPECT_EQ(rig.files.queried(), c.queried);
         EXPECT_TRUE(rig.stopAndWaitForEnd());
@@ -126,13 +138,12 @@ TEST(PreviewThread, ParkedWhileBusyAndStartsAgainFromOneWithNewSnapshots) {
     {
         BusyPeriod busy(rig.signals);
         rig.signals.SelectionSignal.release();  // as a scan does, so it parks at once
-        std::this_thread::sleep_for(100ms);
+        ASSERT_TRUE(rig.waitForSteps(kParked, 1));
         // While parked, a run leaves a second snapshot and another game is selected.
         rig.files.add("SNAP/Hero_2.png", 2);
         rig.files.add("SNAP/Other_1.png", 11);
         rig.files.add("SNAP/Other_2.png", 12);
         rig.select("Other.smc", false);
-        std::this_thread::sleep_for(100ms);
         EXPECT_EQ(rig.marks(), std::vector<int>{1});
     }
     ASSERT_TRUE(rig.waitForShown(3));
@@ -157,7 +168,7 @@ TEST(PreviewThread, ClosingEndsItWithinOneWaitWhateverItIsDoing) {
         if (state == State::resting || state == State::inTheShow) {
             ASSERT_TRUE(rig.waitForShown(1));
         }
-        std::this_thread::sleep_for(50ms);
+        ASSERT_TRUE(rig.waitForSteps(state == State::parked ? kParked : kWaiting, 1));
         EXPECT_TRUE(rig.stopAndWaitForEnd());
     }
 }
@@ -202,13 +213,15 @@ TEST(PreviewThread, KeepsUpWithRapidSelectionChangesAndBusyPeriods) {
     }
     rig.thread.setGameCount(4);
     rig.thread.setSettings({"SNAP", SnapImageType::png, 1h});
-    std::this_thread::sleep_for(100ms);  // the last short wait runs out
 
-    // The last selection is shown from its first snapshot.
-    const size_t before = rig.marks().size();
+    // The last selection is shown from its first snapshot, and then the thread waits: the
+    // settings it reads after showing it give it the long wait.
+    const auto before = std::ptrdiff_t(rig.recorded().size());
     rig.select("D.smc");
-    ASSERT_TRUE(rig.waitForShown(before + 1));
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(rig.waitFor([&](const std::vector<int>& all) {
+        const auto shown31 = std::find(all.begin() + before, all.end(), 31);
+        return shown31 != all.end() && std::find(shown31, all.end(), kWaiting) != all.end();
+    }));
     EXPECT_EQ(rig.marks().back(), 31);
     EXPECT_TRUE(rig.stopAndWaitForEnd());
 }

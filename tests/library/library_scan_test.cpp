@@ -32,7 +32,7 @@ TEST_F(LibraryScan, ScanReplacesTheLibraryAndSavesIt) {
     ASSERT_EQ(readLibraryFile(app.databasePath(), stored, false), LibraryLoadResult::loaded);
     EXPECT_EQ(stored.gameCount(), 2);
     // The first game of the sorted list is handed to the preview.
-    EXPECT_EQ(signals.PreviewGameName, "A.smc");
+    EXPECT_EQ(observer.handedOver, "A.smc");
 }
 
 TEST_F(LibraryScan, BusyPeriodAndSignals) {
@@ -77,8 +77,8 @@ TEST_F(LibraryScan, AppendQuestionOnlyForACdRomWhenTheSettingAsks) {
 
 TEST_F(LibraryScan, AppendPassAddsWithoutClearing) {
     writeRom("game.smc", romBytes(1));
-    scanPass(app, signals, observer);
-    scanPass(app, signals, observer);
+    scanPass(app, observer);
+    scanPass(app, observer);
     EXPECT_EQ(library().gameCount(), 2);
     EXPECT_EQ(library().duplicates.size(), 2u);
 }

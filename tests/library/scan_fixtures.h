@@ -131,12 +131,14 @@ public:
         if (onKeepAlive) onKeepAlive();
     }
     void passStarted() override { events.push_back("passStarted"); }
+    void handOverToPreview(const std::string& fileName) override { handedOver = fileName; }
     void passFinished() override { events.push_back("passFinished"); }
     void scanFinished() override { events.push_back("scanFinished"); }
 
     std::vector<int> ranges;
     int lastPosition = -1;
     std::vector<std::string> events;
+    std::string handedOver;  // the game last handed to the preview
     const std::atomic<bool>* busyFlag = nullptr;
     bool busySeen = false;
     std::function<void()> onKeepAlive;

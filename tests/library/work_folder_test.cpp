@@ -74,7 +74,7 @@ protected:
         EXPECT_FALSE(result.databaseSaved);
         EXPECT_EQ(folder.read("qvr.dat"), oldDatabase);
         EXPECT_EQ(fileNames(), std::vector<std::string>{"old.smc"});
-        EXPECT_EQ(signals.PreviewGameName, "old.smc");
+        EXPECT_EQ(observer.handedOver, "old.smc");
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0], "Scan Error!: The scan stopped: " + result.failure +
                                          ".\nThe game list and qvr.dat are left as they were "

@@ -91,10 +91,7 @@ protected:
             QApplication::sendEvent(find, &press);
         }
     }
-    std::string previewName() {
-        std::lock_guard lock(window->sharedSignals().PreviewLock);
-        return window->sharedSignals().PreviewGameName;
-    }
+    std::string previewName() { return window->findChild<PreviewController*>()->handedOver(); }
 
     TestFolder home;
     CurrentFolder inHome;

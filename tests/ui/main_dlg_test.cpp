@@ -430,13 +430,13 @@ TEST_F(MainDlgLibraryTest, TheListIsFilledSortedAndTheSavedSelectionRestored) {
     EXPECT_EQ(findControl<QLineEdit>(window.get(), kLibrarySize)->text(), "3.00 MB");
     EXPECT_EQ(gameList()->currentRow(), 1);
     EXPECT_FALSE(findControl<QPlainTextEdit>(window.get(), kInfoValues)->toPlainText().isEmpty());
-    SharedSignals& shared = window->sharedSignals();
-    EXPECT_EQ(shared.PreviewGameName, "b.smc");
+    PreviewController& preview = *window->findChild<PreviewController*>();
+    EXPECT_EQ(preview.handedOver(), "b.smc");
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(listHasFocus());
 
     QTest::keyClick(gameList(), Qt::Key_Down);
-    EXPECT_EQ(shared.PreviewGameName, "c.zip");
+    EXPECT_EQ(preview.handedOver(), "c.zip");
 
     window->close();
     EXPECT_EQ(settingsFile().at(0), 2);  // the selection is saved at close
@@ -461,7 +461,7 @@ TEST_F(MainDlgLibraryTest, ASavedSelectionBeyondTheListSelectsTheFirstGame) {
     config.settings.selectedIndex = 7;
     start();
     EXPECT_EQ(gameList()->currentRow(), 0);
-    EXPECT_EQ(window->sharedSignals().PreviewGameName, "A.smc");
+    EXPECT_EQ(window->findChild<PreviewController*>()->handedOver(), "A.smc");
 }
 
 TEST_F(MainDlgLibraryTest, AScanThatFindsNothingIsWhatTheNextStartShows) {
@@ -544,9 +544,8 @@ TEST_F(MainDlgTest, ANewRomFolderIsScannedBeforeTheListOptionsApply) {
     EXPECT_EQ(findControl<QLineEdit>(window.get(), kRomCount)->text(), "1");
     EXPECT_TRUE(
         findControl<QPlainTextEdit>(window.get(), kInfoValues)->toPlainText().contains("ZETA"));
-    SharedSignals& shared = window->sharedSignals();
-    EXPECT_EQ(shared.PreviewGameName, "zeta.smc");
-    EXPECT_FALSE(shared.BusyFlag);
+    EXPECT_EQ(window->findChild<PreviewController*>()->handedOver(), "zeta.smc");
+    EXPECT_FALSE(window->sharedSignals().BusyFlag);
     EXPECT_TRUE(listHasFocus());
 }
 
@@ -557,7 +556,7 @@ TEST_F(MainDlgTest, TheScanButtonListsEveryCountry) {
     start();
     findControl<QPushButton>(window.get(), kScan)->click();
     EXPECT_EQ(listTexts(), (QStringList{"Alpha.sfc", "zeta.smc"}));
-    EXPECT_EQ(window->sharedSignals().PreviewGameName, "Alpha.sfc");
+    EXPECT_EQ(window->findChild<PreviewController*>()->handedOver(), "Alpha.sfc");
     EXPECT_TRUE(
         findControl<QPlainTextEdit>(window.get(), kInfoValues)->toPlainText().contains("ALPHA"));
 }

@@ -57,7 +57,7 @@ TEST_F(PreviewWindowTest, ASnapshotIsPaintedAtTheInsetAtItsOwnSizeAndClipped) {
 TEST_F(PreviewWindowTest, AGameWithoutSnapshotsShowsTheProgramsOwnPicture) {
     start();  // A.smc has no snapshot
     ASSERT_TRUE(waitForPreview({kNoSnapshotWidth, kNoSnapshotHeight}));
-    EXPECT_TRUE(window->sharedSignals().Preview.ShowsNoSnapshot);
+    EXPECT_TRUE(window->findChild<PreviewController*>()->showsNoSnapshot());
     const Picture own = builtInNoSnapshotPicture();
     const QImage screen = grabbed();
     for (QPoint at : {QPoint(0, 0), QPoint(128, 111), QPoint(255, 222), QPoint(40, 200)}) {

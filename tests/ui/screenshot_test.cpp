@@ -66,10 +66,7 @@ TEST(Screenshot, MainWindowWithAFewGames) {
     window.show();
     // The slideshow has shown what it has for the selected game (no snapshot here).
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            std::lock_guard lock(window.sharedSignals().PreviewLock);
-            return window.sharedSignals().Preview.picture() != nullptr;
-        },
+        [&] { return !window.findChild<PreviewController*>()->pictureSize().isEmpty(); },
         test::kPatience));
     const QImage picture = window.grab().toImage();
 

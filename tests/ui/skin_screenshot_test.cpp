@@ -48,10 +48,7 @@ protected:
         // The slideshow has shown what it has for the selected game: the skin's no-snapshot
         // picture.
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                std::lock_guard lock(window->sharedSignals().PreviewLock);
-                return window->sharedSignals().Preview.picture() != nullptr;
-            },
+            [&] { return !window->findChild<PreviewController*>()->pictureSize().isEmpty(); },
             test::kPatience));
         return window;
     }

@@ -350,11 +350,7 @@ TEST_F(SkinWindowTest, TheSkinsNoSnapshotPictureGoesToThePreviewAtOnce) {
         .writeTo(skin("TEST.ZIP"));
     SkinBuilder().skinDat("SKINNAME \"Plain\"").writeTo(skin("PLAIN.ZIP"));
     start();
-    auto shown = [&] {
-        std::lock_guard lock(window->sharedSignals().PreviewLock);
-        const Picture* picture = window->sharedSignals().Preview.picture();
-        return picture ? QSize(picture->width, picture->height) : QSize();
-    };
+    auto shown = [&] { return window->findChild<PreviewController*>()->pictureSize(); };
     // The game has no snapshot: the slideshow shows the skin's picture.
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown() == QSize(40, 30); }, test::kPatience));
     chooseSkin("Plain");

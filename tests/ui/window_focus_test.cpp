@@ -24,10 +24,7 @@ protected:
         return focused ? focused->objectName() : QString();
     }
     void pressTab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
-    std::string previewGameName() {
-        std::lock_guard lock(window->sharedSignals().PreviewLock);
-        return window->sharedSignals().PreviewGameName;
-    }
+    std::string previewGameName() { return window->findChild<PreviewController*>()->handedOver(); }
 };
 
 // The values never move away from their labels: not with the wheel, not with a click and the

@@ -34,10 +34,7 @@ protected:
                                                {"QVR_STANDIN_RECORD", home.file("record.txt")}});
     }
     std::optional<test::ScopedEnvironment> standin;
-    bool showsNoSnapshot() {
-        std::lock_guard lock(window->sharedSignals().PreviewLock);
-        return window->sharedSignals().Preview.ShowsNoSnapshot;
-    }
+    bool showsNoSnapshot() { return window->findChild<PreviewController*>()->showsNoSnapshot(); }
 };
 
 TEST_F(WindowLaunchTest, BackFromARunThePreviewShowsTheNewSnapshot) {

@@ -41,11 +41,7 @@ protected:
     // Waits, with the window's events processed, until the preview shows a picture of `size`.
     bool waitForPreview(QSize size) {
         return QTest::qWaitFor(
-            [&] {
-                std::lock_guard lock(window->sharedSignals().PreviewLock);
-                const Picture* shown = window->sharedSignals().Preview.picture();
-                return shown && QSize(shown->width, shown->height) == size;
-            },
+            [&] { return window->findChild<PreviewController*>()->pictureSize() == size; },
             kPatience);
     }
     QListWidget* gameList() const {
