@@ -3,10 +3,10 @@
 // file name the picture is written there too.
 #include <QImage>
 #include <QTest>
-#include <mutex>
 
 #include "ui/control_ids.h"
 #include "ui/main_dlg.h"
+#include "ui/preview_controller.h"
 #include "ui_test_support.h"
 
 namespace qvr {
@@ -96,10 +96,7 @@ TEST(Screenshot, InformationPanelWithTheLongestTexts) {
     ASSERT_TRUE(window.initMainWindow());
     window.show();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            std::lock_guard lock(window.sharedSignals().PreviewLock);
-            return window.sharedSignals().Preview.picture() != nullptr;
-        },
+        [&] { return window.findChild<PreviewController*>()->pictureSize().isValid(); },
         test::kPatience));
     const QImage picture = window.grab().toImage();
     expectDrawn(window, picture, {kGameList, kInfoValues, kInfoLegend});
