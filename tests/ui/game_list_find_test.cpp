@@ -327,7 +327,18 @@ TEST_P(GameListLooks, Screenshots) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachLook, GameListLooks,
-                         ::testing::Values(Look::plain, Look::defaultSkin, Look::consoleSkin));
+                         ::testing::Values(Look::plain, Look::defaultSkin, Look::consoleSkin),
+                         [](const ::testing::TestParamInfo<Look>& info) {
+                             switch (info.param) {
+                                 case Look::plain:
+                                     return std::string("Plain");
+                                 case Look::defaultSkin:
+                                     return std::string("DefaultSkin");
+                                 case Look::consoleSkin:
+                                     return std::string("ConsoleSkin");
+                             }
+                             return std::string("Unknown");
+                         });
 
 }  // namespace
 }  // namespace qvr::test
