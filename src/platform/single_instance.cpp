@@ -10,22 +10,11 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/hex_name.h"
 
 namespace qvr::platform {
 
 namespace {
-
-// The name in hexadecimal: any caption becomes a safe file name.
-std::string hexOf(const std::string& name) {
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (const char byte : name) {
-        const auto c = static_cast<unsigned char>(byte);
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
-    return hex;
-}
 
 // The user's runtime folder when there is one, then /tmp (the user id is in the name).
 std::vector<std::string> lockFolders() {
@@ -38,7 +27,7 @@ std::vector<std::string> lockFolders() {
 
 // Long names are cut to keep within the file-name limit; 100 bytes tell captions apart.
 std::string lockFileName(const std::string& name) {
-    return "qvr-" + std::to_string(getuid()) + "-" + hexOf(name).substr(0, 200) + ".lock";
+    return "qvr-" + std::to_string(getuid()) + "-" + hexName(name).substr(0, 200) + ".lock";
 }
 
 struct Lock {

@@ -6,24 +6,13 @@
 
 #include "platform/environment.h"
 #include "platform/file_system.h"
+#include "platform/hex_name.h"
 #include "platform/single_instance.h"
 #include "platform/windows_api.h"
 
 namespace qvr::platform {
 
 namespace {
-
-// The name in hexadecimal: any caption becomes a safe file name.
-std::string hexOf(const std::string& name) {
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (const char byte : name) {
-        const auto c = static_cast<unsigned char>(byte);
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
-    return hex;
-}
 
 struct Lock {
     int fd = -1;        // held while not -1
@@ -98,8 +87,8 @@ ExclusiveLock::~ExclusiveLock() {
 
 // Per user: a lock file in the user's own temporary folder.
 SingleInstanceLock::SingleInstanceLock(const std::string& name, const std::string& workingFolder)
-    : nameFd_(
-          lockFile(joinPath(temporaryFolder(), "qvr-" + hexOf(name).substr(0, 200) + ".lock")).fd),
+    : nameFd_(lockFile(joinPath(temporaryFolder(), "qvr-" + hexName(name).substr(0, 200) + ".lock"))
+                  .fd),
       folder_(workingFolder, ExclusiveLock::Target::folder) {}
 
 SingleInstanceLock::~SingleInstanceLock() {
