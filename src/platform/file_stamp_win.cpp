@@ -36,12 +36,13 @@ std::optional<FileStamp> fileStamp(const std::string& path) {
                      nanoseconds(info.ftLastWriteTime), changed};
 }
 
-std::vector<StampedName> listFileStamps(const std::string& folder) {
-    std::vector<StampedName> found;
+std::vector<StampedEntry> listFolderStamped(const std::string& folder) {
+    std::vector<StampedEntry> found;
+    // findFiles already leaves out what the listing rules leave out (links to folders among
+    // them); each entry is then stamped through its own handle, folders included.
     for (const DirEntry& entry : findFiles(folder, "*")) {
-        if (entry.isFolder) continue;
         if (auto stamp = fileStamp(joinPath(folder.empty() ? "." : folder, entry.name)))
-            found.push_back({entry.name, *stamp});
+            found.push_back({entry.name, entry.isFolder, *stamp});
     }
     return found;
 }
