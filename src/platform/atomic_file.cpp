@@ -55,9 +55,7 @@ std::string followedTarget(const std::string& target, Links links) {
 AtomicFile::AtomicFile(const std::string& target, Links links)
     : target_(followedTarget(target, links)) {
     const AtomicWriteFaults injected = currentAtomicWriteFaults();
-    byteLimit_ = injected.bytesPerFile;
-    limitError_ = injected.failureError;
-    flushFault_ = injected.folderFlushError;
+    takeInjectedFaults(injected);
     // Only a file of that very name lends its permissions: a link there may point anywhere.
     struct stat existing {};
     const bool exists = ::lstat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
@@ -104,13 +102,8 @@ std::optional<uint64_t> AtomicFile::seek(int64_t offset, From from) {
     return at < 0 ? std::nullopt : std::optional<uint64_t>(uint64_t(at));
 }
 
-bool AtomicFile::write(const void* data, size_t size) {
-    if (!result_.ok()) return false;
-    size_t allowed = size;
-    if (byteLimit_)
-        allowed = size_t(std::min<uint64_t>(size, *byteLimit_ - std::min(*byteLimit_, written_)));
-    const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t left = allowed; left > 0;) {
+bool AtomicFile::writeBytes(const uint8_t* p, size_t size) {
+    for (size_t left = size; left > 0;) {
         const ssize_t n = ::write(fd_, p, left);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
@@ -119,11 +112,6 @@ bool AtomicFile::write(const void* data, size_t size) {
         }
         p += n;
         left -= size_t(n);
-    }
-    written_ += allowed;
-    if (allowed < size) {
-        fail(WriteOutcome::notWritten, limitError_);
-        return false;
     }
     return true;
 }

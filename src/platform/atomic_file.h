@@ -44,6 +44,8 @@ enum class Durability {
     cached,   // a copy of data kept safe elsewhere: left to the system's own write-back
 };
 
+struct AtomicWriteFaults;
+
 // One file being written under its temporary name. Destroyed without a successful commit() it
 // removes its temporary file and leaves the target as it was.
 class AtomicFile {
@@ -83,6 +85,10 @@ public:
 
 private:
     void fail(WriteOutcome outcome, int error);
+    // The faults the tests asked for, kept when the file is made (the same on every system).
+    void takeInjectedFaults(const AtomicWriteFaults& injected);
+    // The system's own write of all `size` bytes; false, with the file failed, on an error.
+    bool writeBytes(const uint8_t* data, size_t size);
 
     std::string target_;
     std::string path_;

@@ -1,5 +1,6 @@
 #include "platform/atomic_file_names.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <random>
@@ -36,6 +37,26 @@ AtomicWriteFaults currentAtomicWriteFaults() {
 void setAtomicWriteFaultsForTesting(AtomicWriteFaults injected) {
     std::lock_guard lock(faultsLock);
     faults = std::move(injected);
+}
+
+void AtomicFile::takeInjectedFaults(const AtomicWriteFaults& injected) {
+    byteLimit_ = injected.bytesPerFile;
+    limitError_ = injected.failureError;
+    flushFault_ = injected.folderFlushError;
+}
+
+bool AtomicFile::write(const void* data, size_t size) {
+    if (!result_.ok()) return false;
+    size_t allowed = size;
+    if (byteLimit_)
+        allowed = size_t(std::min<uint64_t>(size, *byteLimit_ - std::min(*byteLimit_, written_)));
+    if (!writeBytes(static_cast<const uint8_t*>(data), allowed)) return false;
+    written_ += allowed;
+    if (allowed < size) {
+        fail(WriteOutcome::notWritten, limitError_);
+        return false;
+    }
+    return true;
 }
 
 std::string randomTemporaryName(const std::string& targetName) {

@@ -46,9 +46,7 @@ std::string followedTarget(const std::string& target, Links links) {
 AtomicFile::AtomicFile(const std::string& target, Links links)
     : target_(followedTarget(target, links)) {
     const AtomicWriteFaults injected = currentAtomicWriteFaults();
-    byteLimit_ = injected.bytesPerFile;
-    limitError_ = injected.failureError;
-    flushFault_ = injected.folderFlushError;
+    takeInjectedFaults(injected);
     // A read-only attribute would refuse the replacement.
     if (fileExists(target_)) setNormalAttributes(target_);
     const std::string name = baseName(target_);
@@ -105,13 +103,8 @@ std::optional<uint64_t> AtomicFile::seek(int64_t offset, From from) {
     return uint64_t(at.QuadPart);
 }
 
-bool AtomicFile::write(const void* data, size_t size) {
-    if (!result_.ok()) return false;
-    size_t allowed = size;
-    if (byteLimit_)
-        allowed = size_t(std::min<uint64_t>(size, *byteLimit_ - std::min(*byteLimit_, written_)));
-    const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t left = allowed; left > 0;) {
+bool AtomicFile::writeBytes(const uint8_t* p, size_t size) {
+    for (size_t left = size; left > 0;) {
         DWORD done = 0;
         const DWORD step = DWORD(std::min<size_t>(left, 1u << 30));
         if (!WriteFile(handleOf(fd_), p, step, &done, nullptr) || done == 0) {
@@ -120,11 +113,6 @@ bool AtomicFile::write(const void* data, size_t size) {
         }
         p += done;
         left -= done;
-    }
-    written_ += allowed;
-    if (allowed < size) {
-        fail(WriteOutcome::notWritten, limitError_);
-        return false;
     }
     return true;
 }
