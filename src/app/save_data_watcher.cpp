@@ -110,6 +110,9 @@ void SaveDataWatcher::watch(std::stop_token stop, const SaveWatchInputs& inputs,
         inputs.saveFolder, inputs.runFileName.empty() ? inputs.fileName : inputs.runFileName);
     const int slots = inputs.saveSlots;
     int pushed = 0;
+    // A state seen new once: the emulator may still be writing it.
+    bool seenOnce = false;
+    std::filesystem::file_time_type pending{};
     for (;;) {
         uint64_t asked = 0;
         {
@@ -123,10 +126,19 @@ void SaveDataWatcher::watch(std::stop_token stop, const SaveWatchInputs& inputs,
         const bool stillRunning = signals_.BusyFlag && !stop.stop_requested();
         if (slots > 0) {
             const FileTime now = fullFileTime(running.statePath());
+            // A state is taken into the history once it stays the same from one look to the
+            // next, or once the run has ended: a copy taken while the emulator writes it would
+            // be cut short and would push a whole older state out of the history.
             if (now && now != last) {
-                running.pushNewState(slots);
-                last = now;
-                ++pushed;
+                if ((seenOnce && *now == pending) || !stillRunning) {
+                    running.pushNewState(slots);
+                    last = now;
+                    ++pushed;
+                    seenOnce = false;
+                } else {
+                    seenOnce = true;
+                    pending = *now;
+                }
             }
         }
         {

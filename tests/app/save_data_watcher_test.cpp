@@ -43,9 +43,12 @@ TEST(SaveDataWatcher, TakesEveryStateSavedWhileTheGameRunsIntoTheHistory) {
             inputs.pollInterval = 1h;
             inputs.pack = false;
             watcher.start(std::move(inputs));
+            // A state is taken once a look finds it as the look before found it.
             save("E", 100ms);
             watcher.lookNow();
+            watcher.lookNow();
             save("F", 100ms + c.gap);
+            watcher.lookNow();
             watcher.lookNow();
         }
         watcher.runEnded();
